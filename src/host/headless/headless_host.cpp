@@ -1,0 +1,37 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+
+#include "host/speaker_recorder.h"
+
+namespace tmz {
+
+HeadlessHost::HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay)
+    : script_(std::move(script)), startTimeOfDay_(startTimeOfDay) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  while (script_.active() && script_.nextTime() <= deadline) {
+    now_ = std::max(now_, script_.nextTime());
+    if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
+      keys.push_back(*key);
+      return;
+    }
+  }
+  now_ = std::max(now_, deadline);
+}
+
+void HeadlessHost::takeKeys(std::vector<KeyPress>& keys) {
+  if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+}
+
+void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  if (recorder_) recorder_->change(at, divisor);
+}
+
+void HeadlessHost::recordSpeaker(const std::string& wavPath) {
+  recorder_ = std::make_unique<SpeakerRecorder>(wavPath);
+}
+
+}  // namespace tmz

@@ -1,0 +1,39 @@
+#pragma once
+// The headless host: no window, no sound device, virtual time. Its clock
+// moves only when the game waits, jumping straight to the next event, so a
+// scripted run is deterministic and much faster than real time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/script.h"
+
+namespace tmz {
+
+class SpeakerRecorder;
+
+class HeadlessHost final : public Host {
+ public:
+  HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay);
+  ~HeadlessHost() override;
+
+  MachineTime now() override { return now_; }
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void takeKeys(std::vector<KeyPress>& keys) override;
+  void attachPicture(const Picture& picture) override { picture_ = &picture; }
+  Hundredths startTimeOfDay() override { return startTimeOfDay_; }
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+
+  // Records the speaker into a WAV file, written when the host goes away.
+  void recordSpeaker(const std::string& wavPath);
+
+ private:
+  ScriptRunner script_;
+  Hundredths startTimeOfDay_;
+  MachineTime now_ = 0;
+  const Picture* picture_ = nullptr;
+  std::unique_ptr<SpeakerRecorder> recorder_;
+};
+
+}  // namespace tmz

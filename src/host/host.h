@@ -1,0 +1,76 @@
+#pragma once
+// The interface between the emulated PC and the machine it runs on.
+// Two hosts implement it: a real window, speaker and keyboard (SDL), and a
+// headless one with virtual time and scripted keys. The game cannot tell
+// which one it runs on.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/machine_time.h"
+
+namespace tmz {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+
+// What the display shows: palette indices and the 6-bit palette.
+struct Picture {
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  std::array<std::uint8_t, 256 * 3> palette{};  // red, green, blue, 0..63
+  // Goes up with every change, so a host can tell a new picture.
+  std::uint64_t version = 0;
+};
+
+// Expands a 6-bit DAC component to 8 bits, as a VGA monitor shows it.
+constexpr std::uint8_t expandComponent(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+// One key-down. Modifier keys (Shift, Ctrl, Alt) are reported too: they
+// end a wait for a key but put nothing into the keyboard buffer.
+struct KeyPress {
+  std::uint8_t charCode = 0;
+  std::uint8_t scanCode = 0;
+  bool modifier = false;
+};
+
+// Seconds since midnight in hundredths, as the system clock gives them.
+using Hundredths = std::uint32_t;
+inline constexpr Hundredths kHundredthsPerDay = 8'640'000;
+
+// Thrown by a host when the program must end now: the window was closed or
+// the script ran out. Only main catches it.
+struct HostExit {
+  enum class Reason { WindowClosed, ScriptEnded } reason;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The machine time now.
+  virtual MachineTime now() = 0;
+
+  // Sleeps until machine time `deadline` or until a key press arrives,
+  // whichever comes first; key presses that arrived are appended to `keys`.
+  // Returns at once (after taking waiting keys) when the deadline has passed.
+  virtual void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) = 0;
+
+  // Appends the key presses that have arrived, without waiting.
+  virtual void takeKeys(std::vector<KeyPress>& keys) = 0;
+
+  // The picture the emulated display shows; the host reads it whenever it
+  // presents or writes a screenshot. Set once, before the game runs.
+  virtual void attachPicture(const Picture& picture) = 0;
+
+  // The time of day at machine time 0.
+  virtual Hundredths startTimeOfDay() = 0;
+
+  // From machine time `at` on, the speaker sounds a square wave of the given
+  // 8253 divisor (1193182 / divisor Hz); divisor 0 switches it off.
+  // Calls come in increasing order of `at`.
+  virtual void setSpeaker(MachineTime at, std::uint32_t divisor) = 0;
+};
+
+}  // namespace tmz

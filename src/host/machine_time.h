@@ -1,0 +1,40 @@
+#pragma once
+// Machine time: the one clock every part of the emulated PC runs on.
+// It counts cycles of the PC timer's input clock since program start.
+#include <cstdint>
+
+namespace tmz {
+
+using MachineTime = std::uint64_t;
+
+inline constexpr MachineTime kInputClockHz = 1'193'182;
+// The system clock tick (18.2 per second).
+inline constexpr MachineTime kClockTickCycles = 65'536;
+// The music player's tick (582.6 per second).
+inline constexpr MachineTime kPlayerTickCycles = 2'048;
+// The display shows 70 frames per second.
+inline constexpr MachineTime kFramesPerSecond = 70;
+// The vertical-retrace flag is up for this long at the start of each frame
+// (about two scan lines of the 449-line VGA frame).
+inline constexpr MachineTime kRetraceCycles = 76;
+
+// Frame n starts at the cycle nearest below n / 70 s.
+constexpr MachineTime frameStart(std::uint64_t frame) {
+  return frame * kInputClockHz / kFramesPerSecond;
+}
+// The frame that is showing at time t.
+constexpr std::uint64_t frameAt(MachineTime t) {
+  std::uint64_t f = t * kFramesPerSecond / kInputClockHz;
+  while (frameStart(f + 1) <= t) ++f;
+  while (frameStart(f) > t) --f;
+  return f;
+}
+
+constexpr MachineTime millisecondsToCycles(std::uint64_t ms) {
+  return ms * kInputClockHz / 1000;
+}
+constexpr double cyclesToSeconds(MachineTime t) {
+  return static_cast<double>(t) / static_cast<double>(kInputClockHz);
+}
+
+}  // namespace tmz

@@ -1,0 +1,18 @@
+#pragma once
+// Writing the emulated picture to files: a PNG as the window shows it, and
+// a raw dump of palette indices and palette.
+#include <string>
+
+#include "host/host.h"
+
+namespace tmz {
+
+// A 320 x 200 RGB PNG, each 6-bit component expanded to 8 bits.
+// Throws std::runtime_error naming the file when it cannot be written.
+void writePng(const std::string& path, const Picture& picture);
+
+// 64000 bytes of palette indices, row by row from the top left, then the
+// 768 bytes of the palette (red, green, blue, 0..63, for indices 0..255).
+void writeScreenDump(const std::string& path, const Picture& picture);
+
+}  // namespace tmz

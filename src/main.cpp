@@ -1,0 +1,92 @@
+// tamazkaze: chooses the host, loads the font and runs the game.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/script.h"
+#include "host/sdl/sdl_host.h"
+#include "presentation/font.h"
+#include "presentation/pc.h"
+#include "shell/command_line.h"
+#include "shell/run_game.h"
+#include "version.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tmz;
+  CommandLine cl;
+  std::vector<ScriptAction> script;
+  try {
+    cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl.help) {
+      std::cout << usageText();
+      return 0;
+    }
+    if (cl.version) {
+      std::cout << "tamazkaze " << kVersion << "\n";
+      return 0;
+    }
+    if (!cl.scriptPath.empty()) {
+      std::string text;
+      if (cl.scriptPath == "-") {
+        text = readAll(std::cin);
+      } else {
+        std::ifstream in(cl.scriptPath, std::ios::binary);
+        if (!in) throw CommandLineError{"cannot read the script " + cl.scriptPath};
+        text = readAll(in);
+      }
+      script = parseScript(text, cl.scriptPath == "-" ? "standard input" : cl.scriptPath);
+    } else if (cl.headless) {
+      script = parseScript("", "");
+    }
+  } catch (const CommandLineError& e) {
+    std::cerr << "tamazkaze: " << e.message << "\n" << usageText();
+    return kUsageStatus;
+  } catch (const ScriptError& e) {
+    std::cerr << "tamazkaze: " << e.what() << "\n";
+    return kUsageStatus;
+  }
+
+  Font font;
+  try {
+    font = loadFont();
+  } catch (const std::exception& e) {
+    std::cerr << "tamazkaze: " << e.what() << "\n";
+    return 1;
+  }
+
+  auto game = [&font](Host& host) {
+    try {
+      auto pc = std::make_unique<Pc>(host, font);
+      return runGame(*pc);
+    } catch (const HostExit&) {
+      return 0;
+    } catch (const std::exception& e) {
+      // A screenshot or dump the script asked for could not be written.
+      std::cerr << "tamazkaze: " << e.what() << "\n";
+      return 3;
+    }
+  };
+
+  if (cl.headless) {
+    HeadlessHost host(std::move(script), cl.startTime);
+    if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
+    return game(host);
+  }
+  SdlHostOptions options;
+  options.script = std::move(script);
+  options.mute = cl.mute;
+  if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
+  return runWithSdlHost(std::move(options), game);
+}

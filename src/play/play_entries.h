@@ -1,0 +1,14 @@
+#pragma once
+// The entry points of play.
+#include "shell/entry.h"
+
+namespace tmz {
+
+struct Game;
+
+Entry startLevel(Game& game);
+Entry playLoop(Game& game);
+Entry loseLife(Game& game);
+Entry completeLevel(Game& game);
+
+}  // namespace tmz

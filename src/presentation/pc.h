@@ -1,0 +1,42 @@
+#pragma once
+// The emulated PC: everything the game's screens draw on, listen to and
+// keep time by, on top of a host.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "presentation/font.h"
+#include "presentation/input.h"
+#include "presentation/music.h"
+#include "presentation/screen.h"
+#include "presentation/text_files.h"
+
+namespace tmz {
+
+struct Pc {
+  Pc(Host& host, const Font& font);
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Host& host;
+  const Font& font;
+
+  Picture display;  // the pixel plane and the DAC's palette
+  TextState text;
+  Pen pen;
+  DacPorts dac;
+
+  Keyboard keyboard;
+  Clock clock;
+  TimerEvent timer;
+  std::uint32_t randomSeed = kRandomSeedAtStart;
+
+  MusicState music;
+  FileChannel file;
+
+  std::vector<KeyPress> arrivedKeys;  // scratch for the host's key reports
+};
+
+}  // namespace tmz

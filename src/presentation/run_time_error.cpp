@@ -1,0 +1,72 @@
+#include "presentation/run_time_error.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "presentation/pc.h"
+
+namespace tmz {
+namespace {
+
+constexpr const char* kModuleName = "TAMAZKAZ";
+
+std::string hex4(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
+  return buf;
+}
+
+// A fixed number for each source file, standing in for a code segment.
+std::uint16_t segmentOf(std::string_view file) {
+  std::uint32_t h = 2166136261u;
+  for (char c : file) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return static_cast<std::uint16_t>(h ^ (h >> 16));
+}
+
+}  // namespace
+
+const char* errorMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::FileNotFound: return "File not found";
+    case ErrorCode::PathNotFound: return "Path not found";
+    case ErrorCode::PathFileAccessError: return "Path/File access error";
+    case ErrorCode::TooManyFiles: return "Too many files";
+    case ErrorCode::InputPastEndOfFile: return "Input past end of file";
+    case ErrorCode::Overflow: return "Overflow";
+    case ErrorCode::BadFileMode: return "Bad file mode";
+    case ErrorCode::FileAlreadyOpen: return "File already open";
+    case ErrorCode::IllegalFunctionCall: return "Illegal function call";
+    case ErrorCode::OutOfStackSpace: return "Out of stack space";
+  }
+  return "Unknown error";
+}
+
+void raiseError(ErrorCode code, std::source_location where) {
+  std::string_view file = where.file_name();
+  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  throw RuntimeError{code, segmentOf(file), static_cast<std::uint16_t>(where.line())};
+}
+
+void showErrorReport(Pc& pc, const RuntimeError& error) {
+  const std::string location = " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
+  std::cerr << "tamazkaze: " << errorMessage(error.code) << location << "\n";
+
+  // Nothing may interrupt the report.
+  timerOff(pc);
+  closeFileAfterError(pc);
+  printText(pc, "", true);
+  printText(pc, std::string(errorMessage(error.code)) + location, true);
+  printText(pc, "", true);
+  printText(pc, "Hit any key to return to system", false);
+  // A short pause, so a key hit just before the error does not skip it.
+  sleepUntil(pc, pc.host.now() + kInputClockHz / 4);
+  pc.keyboard.buffer.clear();
+  waitForKey(pc, 0);
+  pc.keyboard.buffer.clear();
+  printText(pc, "", true);
+  stopSound(pc);
+}
+
+}  // namespace tmz

@@ -1,0 +1,43 @@
+#pragma once
+// Run-time errors: the game catches none of them. Each one ends the program
+// through the error report, with exit status 255.
+#include <cstdint>
+#include <source_location>
+
+namespace tmz {
+
+struct Pc;
+
+enum class ErrorCode {
+  FileNotFound,
+  PathNotFound,
+  PathFileAccessError,
+  TooManyFiles,
+  InputPastEndOfFile,
+  Overflow,
+  BadFileMode,
+  FileAlreadyOpen,
+  IllegalFunctionCall,
+  OutOfStackSpace,
+};
+
+// The message the report shows, such as "File not found".
+const char* errorMessage(ErrorCode code);
+
+struct RuntimeError {
+  ErrorCode code;
+  // Where it was raised, shown as segment:offset in the report.
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+[[noreturn]] void raiseError(ErrorCode code, std::source_location where = std::source_location::current());
+
+// The report: message and location at the text cursor, "Hit any key to
+// return to system", a key wait, the speaker off and the file closed.
+// The message also goes to standard error. The caller then ends with 255.
+void showErrorReport(Pc& pc, const RuntimeError& error);
+
+inline constexpr int kErrorExitStatus = 255;
+
+}  // namespace tmz

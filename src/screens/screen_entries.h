@@ -1,0 +1,14 @@
+#pragma once
+// The entry points of the screens around play.
+#include "shell/entry.h"
+
+namespace tmz {
+
+struct Game;
+
+Entry runOptionsScreen(Game& game);
+Entry showHighScoreScreen(Game& game);
+Entry runHighScoreEntry(Game& game);
+Entry runCreditsScreen(Game& game);
+
+}  // namespace tmz

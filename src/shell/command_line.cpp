@@ -1,0 +1,73 @@
+#include "shell/command_line.h"
+
+#include <cstdio>
+
+namespace tmz {
+
+std::optional<Hundredths> parseTimeOfDay(const std::string& text) {
+  unsigned h = 0, m = 0, s = 0, c = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%n", &h, &m, &s, &used) != 3) return std::nullopt;
+  std::string rest = text.substr(static_cast<std::size_t>(used));
+  if (!rest.empty()) {
+    int more = 0;
+    if (rest.size() != 3 || std::sscanf(rest.c_str(), ".%2u%n", &c, &more) != 1 || more != 3) return std::nullopt;
+  }
+  if (text.size() < 8 || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return ((h * 60 + m) * 60 + s) * 100 + c;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw CommandLineError{"option " + a + " needs a value"};
+      return args[++i];
+    };
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--script") {
+      cl.scriptPath = value();
+    } else if (a == "--start-time") {
+      const std::string& t = value();
+      std::optional<Hundredths> parsed = parseTimeOfDay(t);
+      if (!parsed) throw CommandLineError{"option --start-time needs HH:MM:SS.hh, not \"" + t + "\""};
+      cl.startTime = *parsed;
+      cl.startTimeGiven = true;
+    } else if (a == "--wav") {
+      cl.wavPath = value();
+    } else if (a == "--mute") {
+      cl.mute = true;
+    } else if (a == "--help") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else {
+      throw CommandLineError{"unknown option \"" + a + "\""};
+    }
+  }
+  if (!cl.wavPath.empty() && !cl.headless) throw CommandLineError{"option --wav goes with --headless"};
+  return cl;
+}
+
+const char* usageText() {
+  return "usage: tamazkaze [--headless] [--script FILE] [--start-time HH:MM:SS.hh]\n"
+         "                 [--wav FILE] [--mute] [--help] [--version]\n"
+         "\n"
+         "  --headless         run without a window or sound, on virtual time\n"
+         "  --script FILE      play the keys, waits and screenshots of FILE (- is standard input)\n"
+         "  --start-time T     the time of day the headless clock starts at (default 12:00:00.00)\n"
+         "  --wav FILE         headless: record the speaker into a WAV file\n"
+         "  --mute             open no sound device\n"
+         "\n"
+         "Script lines (# starts a comment):\n"
+         "  wait MS            let MS milliseconds of machine time pass\n"
+         "  key NAME...        press keys: a printable character, or up down left right enter esc\n"
+         "                     backspace space tab shift ctrl alt f1..f12\n"
+         "  type TEXT          press each character of TEXT\n"
+         "  shot FILE.png      write the picture as a 320 x 200 PNG\n"
+         "  screen FILE        write the 64000 palette indices and the 768-byte palette\n";
+}
+
+}  // namespace tmz

@@ -1,0 +1,34 @@
+#pragma once
+// The program's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace tmz {
+
+struct CommandLine {
+  bool headless = false;
+  std::string scriptPath;  // "-" is standard input
+  Hundredths startTime = 12 * 360000;
+  bool startTimeGiven = false;
+  std::string wavPath;
+  bool mute = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+// Throws CommandLineError naming the bad option.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// "HH:MM:SS.hh" (the hundredths may be left out) as hundredths of the day.
+std::optional<Hundredths> parseTimeOfDay(const std::string& text);
+
+const char* usageText();
+
+}  // namespace tmz

@@ -1,0 +1,22 @@
+#pragma once
+// The entry points of the game's screens. Each entry function runs its own
+// sequence and returns the entry point to continue at; none returns to the
+// screen that entered it.
+namespace tmz {
+
+enum class Entry {
+  ShowTitle,
+  ShowMenu,
+  StartLevel,
+  PlayLoop,
+  LoseLife,
+  CompleteLevel,
+  OptionsScreen,
+  HighScoreScreen,
+  HighScoreEntry,
+  CreditsScreen,
+  FadeOutAndExit,
+  Exit,  // the program ends with status 0
+};
+
+}  // namespace tmz

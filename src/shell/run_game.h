@@ -1,0 +1,12 @@
+#pragma once
+// The game from start-up to its end, as a loop over entry points.
+namespace tmz {
+
+struct Pc;
+
+// Runs the game on `pc` and returns the exit status: 0 after END, 255 after
+// a run-time error and its report. A HostExit from the host passes through,
+// except during the report, which then ends with 255.
+int runGame(Pc& pc);
+
+}  // namespace tmz

@@ -1,0 +1,83 @@
+// The title and the main menu, driven by keys, seen in screen dumps.
+#include <gtest/gtest.h>
+
+#include "support/game_run.h"
+
+namespace tmz::test {
+namespace {
+
+struct MenuRow {
+  int row, column;
+};
+constexpr MenuRow kRows[5] = {{10, 17}, {13, 16}, {16, 14}, {19, 16}, {22, 18}};
+
+// The highlighted entry (1..5) of a dumped menu, checking the others are 52.
+int highlighted(const Picture& p) {
+  int found = 0;
+  for (int i = 0; i < 5; ++i) {
+    const int color = textCellColor(p, kRows[i].row, kRows[i].column);
+    if (color == 39) {
+      EXPECT_EQ(found, 0) << "two rows highlighted";
+      found = i + 1;
+    } else {
+      EXPECT_EQ(color, 52) << "row " << i + 1;
+    }
+  }
+  return found;
+}
+
+TEST(Menu, FirstStartShowsLogoAndStartHighlighted) {
+  GameFolder folder;
+  GameRun run = runGame(folder, "screen first\n");
+  ASSERT_EQ(run.status, 0);
+  const Picture& p = run.screens.at("first");
+  EXPECT_EQ(paletteAt(p, 0), (Rgb6{1, 2, 6}));
+  EXPECT_EQ(highlighted(p), 1);
+}
+
+TEST(Menu, ArrowsAndEscMoveTheHighlightWithWrapAround) {
+  struct Case {
+    const char* keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {"down", 2}, {"down down down", 4}, {"up", 5}, {"up up", 4}, {"esc", 5}, {"esc down", 1},
+      {"left right a space", 1}, {"down esc esc", 5},
+  };
+  for (const Case& c : cases) {
+    GameFolder folder;
+    GameRun run = runGame(folder, std::string("key ") + c.keys + "\nscreen menu\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(highlighted(run.screens.at("menu")), c.expected) << c.keys;
+  }
+}
+
+TEST(Menu, LogoLiesInItsBandWithAllNineColours) {
+  GameFolder folder;
+  GameRun run = runGame(folder, "key down\nscreen menu\n");
+  const Picture& p = run.screens.at("menu");
+  bool seen[256] = {};
+  for (int y = 0; y < 72; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int v = pixelAt(p, x, y);
+      if (v == 0) continue;
+      seen[v] = true;
+      EXPECT_TRUE(x >= 70 && x <= 221 && y >= 20 && y <= 39) << "pixel at " << x << "," << y;
+    }
+  }
+  for (int color : {2, 3, 4, 5, 6, 9, 137, 53, 41}) EXPECT_TRUE(seen[color]) << "colour " << color;
+}
+
+TEST(Menu, EndFadesToBlackAndExitsWithZero) {
+  GameFolder folder;
+  // END, then look at the picture half-way through the fade.
+  GameRun run = runGame(folder, "key esc enter\nwait 100\nscreen half\nwait 2000\n");
+  EXPECT_EQ(run.status, 0);
+  const Picture& p = run.screens.at("half");
+  // Seven frames in: entry 0 (1, 2, 6) is black; white is down by seven.
+  EXPECT_EQ(paletteAt(p, 0), (Rgb6{0, 0, 0}));
+  EXPECT_EQ(paletteAt(p, 15).red, 63 - 8);
+}
+
+}  // namespace
+}  // namespace tmz::test
