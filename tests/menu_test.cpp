@@ -74,9 +74,22 @@ TEST(Menu, EndFadesToBlackAndExitsWithZero) {
   GameRun run = runGame(folder, "key esc enter\nwait 100\nscreen half\nwait 2000\n");
   EXPECT_EQ(run.status, 0);
   const Picture& p = run.screens.at("half");
-  // Seven frames in: entry 0 (1, 2, 6) is black; white is down by seven.
+  // 100 ms is seven frames: seven passes have run, one per frame. Entry 0
+  // (1, 2, 6) is black after six; white is down by seven; entries above 137
+  // keep their colours.
   EXPECT_EQ(paletteAt(p, 0), (Rgb6{0, 0, 0}));
-  EXPECT_EQ(paletteAt(p, 15).red, 63 - 8);
+  EXPECT_EQ(paletteAt(p, 15), (Rgb6{56, 56, 56}));
+  EXPECT_EQ(paletteAt(p, 138), (Rgb6{28, 21, 14}));
+}
+
+TEST(Menu, FadeRunsSixtyThreePassesOnePerFrame) {
+  GameFolder folder;
+  // Pass 62 runs at frame 61 (871 ms), the last one at frame 62 (886 ms),
+  // and the program ends with it.
+  GameRun run = runGame(folder, "key esc enter\nwait 880\nscreen last\nwait 20\nshot never.png\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(paletteAt(run.screens.at("last"), 15), (Rgb6{1, 1, 1}));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "never.png"));
 }
 
 }  // namespace
