@@ -41,8 +41,8 @@ TEST(Menu, ArrowsAndEscMoveTheHighlightWithWrapAround) {
     int expected;
   };
   const Case cases[] = {
-      {"down", 2}, {"down down down", 4}, {"up", 5}, {"up up", 4}, {"esc", 5}, {"esc down", 1},
-      {"left right a space", 1}, {"down esc esc", 5},
+      {"down", 2},     {"down down down", 4},     {"up", 5},           {"up up", 4}, {"esc", 5},
+      {"esc down", 1}, {"left right a space", 1}, {"down esc esc", 5},
   };
   for (const Case& c : cases) {
     GameFolder folder;

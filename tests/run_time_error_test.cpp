@@ -1,7 +1,8 @@
 // The run-time error report.
+#include "presentation/run_time_error.h"
+
 #include <gtest/gtest.h>
 
-#include "presentation/run_time_error.h"
 #include "support/test_pc.h"
 
 namespace tmz::test {
@@ -17,7 +18,8 @@ std::string rowText(Pc& pc, int row) {
       for (int dy = 0; dy < 8 && same; ++dy) {
         for (int dx = 0; dx < 8 && same; ++dx) {
           const bool set = pixelAt(pc.display, 8 * (column - 1) + dx, 8 * (row - 1) + dy) != 0;
-          same = set == ((testFont()[static_cast<std::size_t>(code)][static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0);
+          same =
+              set == ((testFont()[static_cast<std::size_t>(code)][static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0);
         }
       }
       if (same) {

@@ -23,9 +23,7 @@ struct Picture {
 };
 
 // Expands a 6-bit DAC component to 8 bits, as a VGA monitor shows it.
-constexpr std::uint8_t expandComponent(std::uint8_t v) {
-  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
+constexpr std::uint8_t expandComponent(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 // One key-down. Modifier keys (Shift, Ctrl, Alt) are reported too: they
 // end a wait for a key but put nothing into the keyboard buffer.

@@ -19,9 +19,7 @@ inline constexpr MachineTime kFramesPerSecond = 70;
 inline constexpr MachineTime kRetraceCycles = 76;
 
 // Frame n starts at the cycle nearest below n / 70 s.
-constexpr MachineTime frameStart(std::uint64_t frame) {
-  return frame * kInputClockHz / kFramesPerSecond;
-}
+constexpr MachineTime frameStart(std::uint64_t frame) { return frame * kInputClockHz / kFramesPerSecond; }
 // The frame that is showing at time t.
 constexpr std::uint64_t frameAt(MachineTime t) {
   std::uint64_t f = t * kFramesPerSecond / kInputClockHz;
@@ -30,11 +28,7 @@ constexpr std::uint64_t frameAt(MachineTime t) {
   return f;
 }
 
-constexpr MachineTime millisecondsToCycles(std::uint64_t ms) {
-  return ms * kInputClockHz / 1000;
-}
-constexpr double cyclesToSeconds(MachineTime t) {
-  return static_cast<double>(t) / static_cast<double>(kInputClockHz);
-}
+constexpr MachineTime millisecondsToCycles(std::uint64_t ms) { return ms * kInputClockHz / 1000; }
+constexpr double cyclesToSeconds(MachineTime t) { return static_cast<double>(t) / static_cast<double>(kInputClockHz); }
 
 }  // namespace tmz

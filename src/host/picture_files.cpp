@@ -41,7 +41,8 @@ void writeScreenDump(const std::string& path, const Picture& picture) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) cannotWrite(path, std::strerror(errno));
   out.write(reinterpret_cast<const char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
-  out.write(reinterpret_cast<const char*>(picture.palette.data()), static_cast<std::streamsize>(picture.palette.size()));
+  out.write(reinterpret_cast<const char*>(picture.palette.data()),
+            static_cast<std::streamsize>(picture.palette.size()));
   out.close();
   if (!out) cannotWrite(path, "write failed");
 }

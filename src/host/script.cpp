@@ -109,7 +109,8 @@ std::vector<ScriptAction> parseScript(std::string_view text, std::string_view so
     if (verb == "type") {
       // Everything after the one separating blank is typed, blanks included.
       if (rest.empty()) fail(source, lineNumber, "type needs a text");
-      for (char c : rest) actions.push_back({ScriptAction::Kind::Key, time, keyForCharacter(static_cast<unsigned char>(c)), {}});
+      for (char c : rest)
+        actions.push_back({ScriptAction::Kind::Key, time, keyForCharacter(static_cast<unsigned char>(c)), {}});
       continue;
     }
     // Outside "type", a # starts a comment.
@@ -140,7 +141,8 @@ std::vector<ScriptAction> parseScript(std::string_view text, std::string_view so
       }
     } else if (verb == "shot" || verb == "screen") {
       if (words.size() != 1) fail(source, lineNumber, std::string(verb) + " needs one file name");
-      actions.push_back({verb == "shot" ? ScriptAction::Kind::Shot : ScriptAction::Kind::Screen, time, {}, std::string(words[0])});
+      actions.push_back(
+          {verb == "shot" ? ScriptAction::Kind::Shot : ScriptAction::Kind::Screen, time, {}, std::string(words[0])});
     } else {
       fail(source, lineNumber, "unknown command \"" + std::string(verb) + "\"");
     }
@@ -153,16 +155,14 @@ std::optional<KeyPress> ScriptRunner::runDue(MachineTime now, const Picture* pic
   while (active() && actions_[next_].time <= now) {
     const ScriptAction& action = actions_[next_++];
     switch (action.kind) {
-      case ScriptAction::Kind::Key:
-        return action.key;
+      case ScriptAction::Kind::Key: return action.key;
       case ScriptAction::Kind::Shot:
         if (picture != nullptr) writePng(action.file, *picture);
         break;
       case ScriptAction::Kind::Screen:
         if (picture != nullptr) writeScreenDump(action.file, *picture);
         break;
-      case ScriptAction::Kind::End:
-        throw HostExit{HostExit::Reason::ScriptEnded};
+      case ScriptAction::Kind::End: throw HostExit{HostExit::Reason::ScriptEnded};
     }
   }
   return std::nullopt;

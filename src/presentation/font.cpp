@@ -52,7 +52,8 @@ Font loadFont(const std::string& path) {
         const int x = slot->bitmap_left + static_cast<int>(col);
         if (x < 0 || x >= 8) continue;
         const unsigned char byte = bm.buffer[static_cast<int>(row) * bm.pitch + static_cast<int>(col / 8)];
-        if (byte & (0x80 >> (col % 8))) font[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+        if (byte & (0x80 >> (col % 8)))
+          font[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
       }
     }
   }

@@ -31,8 +31,8 @@ struct TimerEvent {
   int interval = 0;       // clock ticks
   int countdown = 0;      // clock ticks to the next occurrence
   std::function<void()> handler;
-  bool held = false;            // the handler is running
-  bool offWhileHeld = false;    // the handler switched the event off
+  bool held = false;              // the handler is running
+  bool offWhileHeld = false;      // the handler switched the event off
   std::uint64_t occurrences = 0;  // occurrences taken while on, for waits
 };
 

@@ -50,7 +50,8 @@ void raiseError(ErrorCode code, std::source_location where) {
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {
-  const std::string location = " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
+  const std::string location =
+      " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
   std::cerr << "tamazkaze: " << errorMessage(error.code) << location << "\n";
 
   // Nothing may interrupt the report.

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "presentation/music.h"
-#include "presentation/pc.h"
 #include "presentation/palette.h"
+#include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "presentation/text_files.h"
 
@@ -72,25 +72,17 @@ void clearTextWindow(Pc& pc) {
 void printCharacter(Pc& pc, std::uint8_t code) {
   TextState& t = pc.text;
   switch (code) {
-    case 7:
-      beep(pc);
-      break;
-    case 9:
-      do {
-        drawGlyph(pc, ' ');
+    case 7: beep(pc); break;
+    case 9: do { drawGlyph(pc, ' ');
       } while (t.column != 9 && t.column != 17 && t.column != 25 && t.column != 33 && t.column != 41);
       break;
     case 10:
-    case 13:
-      endLine(pc);
-      break;
+    case 13: endLine(pc); break;
     case 11:
       t.row = 1;
       t.column = 1;
       break;
-    case 12:
-      clearTextWindow(pc);
-      break;
+    case 12: clearTextWindow(pc); break;
     case 28:
       if (t.column < kTextColumns) {
         ++t.column;
@@ -113,9 +105,7 @@ void printCharacter(Pc& pc, std::uint8_t code) {
     case 31:
       if (t.row < kWindowLastRow) ++t.row;
       break;
-    default:
-      drawGlyph(pc, code);
-      break;
+    default: drawGlyph(pc, code); break;
   }
 }
 
@@ -229,8 +219,7 @@ void portOut(Pc& pc, std::uint16_t port, std::uint8_t value) {
         ++dac.writeIndex;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -245,10 +234,8 @@ std::uint8_t portIn(Pc& pc, std::uint16_t port) {
       }
       return v;
     }
-    case kInputStatusPort:
-      return retraceInProgress(pc) ? kRetraceBit : 0;
-    default:
-      return 0xFF;
+    case kInputStatusPort: return retraceInProgress(pc) ? kRetraceBit : 0;
+    default: return 0xFF;
   }
 }
 

@@ -44,7 +44,9 @@ struct GameRun {
 GameRun runGame(const GameFolder& folder, std::string_view script, Hundredths startTime = 12 * 360000);
 
 // A picture's pixel and palette entry.
-inline std::uint8_t pixelAt(const Picture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)]; }
+inline std::uint8_t pixelAt(const Picture& p, int x, int y) {
+  return p.pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+}
 struct Rgb6 {
   int red, green, blue;
   bool operator==(const Rgb6&) const = default;

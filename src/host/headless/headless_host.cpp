@@ -30,8 +30,6 @@ void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   if (recorder_) recorder_->change(at, divisor);
 }
 
-void HeadlessHost::recordSpeaker(const std::string& wavPath) {
-  recorder_ = std::make_unique<SpeakerRecorder>(wavPath);
-}
+void HeadlessHost::recordSpeaker(const std::string& wavPath) { recorder_ = std::make_unique<SpeakerRecorder>(wavPath); }
 
 }  // namespace tmz

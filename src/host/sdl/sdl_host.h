@@ -11,8 +11,8 @@
 namespace tmz {
 
 struct SdlHostOptions {
-  std::vector<ScriptAction> script;  // empty: no script
-  bool mute = false;                 // open no sound device
+  std::vector<ScriptAction> script;          // empty: no script
+  bool mute = false;                         // open no sound device
   std::optional<Hundredths> startTimeOfDay;  // default: the system clock
 };
 

@@ -1,0 +1,98 @@
+// The program's options and scripted headless runs, run as a player would.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "shell/command_line.h"
+#include "support/game_run.h"
+
+namespace tmz::test {
+namespace {
+
+const std::string kProgram = std::string(TMZ_GAME_DIR) + "/tamazkaze";
+
+// Runs the program with a shell command line; returns its exit status.
+int run(const std::string& arguments) {
+  const int raw = std::system((kProgram + " " + arguments + " >out.txt 2>err.txt").c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
+  struct Case {
+    const char* script;  // nullptr: no script file
+    const char* arguments;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {nullptr, "--headless --frobnicate", "--frobnicate"},
+      {nullptr, "--headless --start-time 25:00:00.00", "--start-time"},
+      {nullptr, "--headless --script", "--script"},
+      {"wait 10\njump 3\n", "--headless --script s.txt", "s.txt:2"},
+      {"key up sideways\n", "--headless --script s.txt", "sideways"},
+      {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
+      {"shot\n", "--headless --script s.txt", "s.txt:1"},
+  };
+  for (const Case& c : cases) {
+    GameFolder folder;
+    if (c.script != nullptr) folder.write("s.txt", c.script);
+    EXPECT_EQ(run(c.arguments), 2) << c.arguments;
+    EXPECT_NE(folder.read("err.txt").find(c.messagePart), std::string::npos) << folder.read("err.txt");
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  GameFolder folder;
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(folder.read("out.txt").find("--headless"), std::string::npos);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u);
+}
+
+TEST(CommandLine, StartTimeIsReadToTheHundredth) {
+  EXPECT_EQ(parseTimeOfDay("12:34:56.50"), std::optional<Hundredths>(4529650));
+  EXPECT_EQ(parseTimeOfDay("00:00:00"), std::optional<Hundredths>(0));
+  EXPECT_EQ(parseTimeOfDay("23:59:59.99"), std::optional<Hundredths>(8639999));
+  for (const char* bad : {"24:00:00.00", "12:60:00", "12:00", "12:00:00.5", "noon", "12:00:00.00x"}) {
+    EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << bad;
+  }
+}
+
+TEST(CommandLine, ScriptFromStandardInputWritesPngAndDump) {
+  GameFolder folder;
+  folder.write("s.txt", "key down\nshot menu.png\nscreen menu.bin\n");
+  ASSERT_EQ(std::system((kProgram + " --headless --script - < s.txt").c_str()), 0);
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, "menu.png"), 0);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 200u);
+  // The background (1, 2, 6) as the window shows it: (4, 8, 24).
+  EXPECT_EQ(rgb[0], 4);
+  EXPECT_EQ(rgb[1], 8);
+  EXPECT_EQ(rgb[2], 24);
+
+  const std::string dump = folder.read("menu.bin");
+  ASSERT_EQ(dump.size(), 64000u + 768u);
+  EXPECT_EQ(dump.substr(64000, 3), std::string("\x01\x02\x06", 3));
+}
+
+TEST(CommandLine, HeadlessRunsAreRepeatable) {
+  const char* script = "wait 700\nkey down enter\nwait 900\nkey up\nscreen a\n";
+  GameFolder first;
+  const GameRun one = runGame(first, script);
+  GameFolder second;
+  const GameRun two = runGame(second, script);
+  ASSERT_EQ(one.screens.count("a"), 1u);
+  EXPECT_EQ(one.screens.at("a").pixels, two.screens.at("a").pixels);
+  EXPECT_EQ(one.screens.at("a").palette, two.screens.at("a").palette);
+}
+
+}  // namespace
+}  // namespace tmz::test
