@@ -1,0 +1,53 @@
+// The turtle interpreter on the texts the game draws most: the worm's head
+// bead (once per movement step) and the title logo.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "host/headless/headless_host.h"
+#include "host/script.h"
+#include "presentation/font.h"
+#include "presentation/pc.h"
+#include "presentation/text_files.h"
+#include "presentation/turtle.h"
+#include "shell/title_logo.h"
+
+namespace tmz {
+namespace {
+
+struct BenchPc {
+  Font font = loadFont();
+  HeadlessHost host{parseScript("wait 100000\n", "bench"), 0};
+  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, font);
+  BenchPc() { openScreen(*pc); }
+};
+
+std::string beadText(int x, int y, int color) {
+  const std::string c = numberText(color);
+  return "bm" + numberText(x) + "," + numberText(y) + "c" + c + "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p" + c + "," + c;
+}
+
+void HeadBead(benchmark::State& state) {
+  BenchPc b;
+  const std::string text = beadText(20, 40, 32);
+  for (auto _ : state) {
+    fillBox(*b.pc, 20, 40, 24, 44, 0);  // the cell is erased before each bead
+    drawCommands(*b.pc, text);
+    benchmark::DoNotOptimize(b.pc->display.pixels.data());
+  }
+}
+BENCHMARK(HeadBead);
+
+void TitleLogo(benchmark::State& state) {
+  BenchPc b;
+  const std::string text = titleLogoCommands();
+  for (auto _ : state) {
+    drawCommands(*b.pc, text);
+    benchmark::DoNotOptimize(b.pc->display.pixels.data());
+  }
+}
+BENCHMARK(TitleLogo);
+
+}  // namespace
+}  // namespace tmz
