@@ -67,7 +67,10 @@ class Host {
 
   // From machine time `at` on, the speaker sounds a square wave of the given
   // 8253 divisor (1193182 / divisor Hz); divisor 0 switches it off.
-  // Calls come in increasing order of `at`.
+  // Changes may be announced ahead of time, usually in increasing order of
+  // `at`; a call whose `at` is not later than changes announced before it
+  // replaces them (so a speaker-off at the end of the queue gives way to
+  // the next record, and stopping the sound cuts off what was announced).
   virtual void setSpeaker(MachineTime at, std::uint32_t divisor) = 0;
 };
 

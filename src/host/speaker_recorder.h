@@ -1,6 +1,8 @@
 #pragma once
 // Renders the speaker's time-stamped divisor changes into a mono 16-bit
-// WAV file, for listening to and analysing headless runs.
+// WAV file at 44 100 samples per second, for listening to and analysing
+// headless runs. The file is written when the recorder goes away: up to the
+// last change and a short tail after it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,13 +11,16 @@
 
 namespace tmz {
 
+inline constexpr int kRecordingSampleRate = 44'100;
+
 class SpeakerRecorder {
  public:
   explicit SpeakerRecorder(std::string path);
-  ~SpeakerRecorder();  // writes the file
+  ~SpeakerRecorder();  // writes the file; says so on standard error if it cannot
   SpeakerRecorder(const SpeakerRecorder&) = delete;
   SpeakerRecorder& operator=(const SpeakerRecorder&) = delete;
 
+  // As Host::setSpeaker: a change not later than earlier ones replaces them.
   void change(MachineTime at, std::uint32_t divisor);
 
  private:

@@ -2,6 +2,19 @@
 // Turns the speaker's time-stamped divisor changes into audio samples: a
 // band-limited square wave, free of clicks and DC. Used by the SDL audio
 // callback and by the WAV recorder alike.
+//
+// Sample n of the stream stands for machine time n * 1193182 / sampleRate.
+// Each edge of the square wave is placed as a band-limited step (a windowed
+// sinc, integrated), so high notes do not alias; a tone fades in and out
+// over 1.5 ms where it starts and stops, so nothing clicks; a gentle
+// high-pass at a few hertz keeps the output free of DC. Peaks stay near a
+// quarter of full scale. Divisor 0 and divisors above the audible range
+// (such as 18, about 66 kHz) are silence.
+//
+// Threads: a SpeakerSynth is not locked. Use it from one thread at a time;
+// a caller that gets changes on one thread and renders on another (an audio
+// callback) hands the changes over under its own lock and calls change()
+// and render() on the rendering thread.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,12 +31,19 @@ class SpeakerSynth {
   SpeakerSynth& operator=(const SpeakerSynth&) = delete;
 
   int sampleRate() const;
+
   // From machine time `at` on, a square wave of 1193182 / divisor Hz;
-  // divisor 0 is silence. Changes come in increasing order of `at`.
+  // divisor 0 is silence. Changes normally come in increasing order of
+  // `at`; a change not later than ones given before replaces them.
+  // A change must arrive kLookaheadSamples before the sample it falls on
+  // to sound exactly there; a later one sounds as soon as it can.
   void change(MachineTime at, std::uint32_t divisor);
-  // Renders the next `count` samples. Sample n of the whole stream stands
-  // for machine time n * 1193182 / sampleRate.
+
+  // Renders the next `count` samples of the stream.
   void render(std::int16_t* out, std::size_t count);
+
+  // How far render() looks past the samples it writes.
+  static constexpr std::size_t kLookaheadSamples = 16;
 
  private:
   struct Impl;
