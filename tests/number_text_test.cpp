@@ -56,7 +56,7 @@ TEST(NumberText, SinglesRoundToSevenDigits) {
 TEST(NumberText, CarryOutOfTheFirstDigitIsOnePlaceHigher) {
   // Singles whose first seven digits are nines and whose eighth is 5 or more.
   const std::pair<float, const char*> cases[] = {
-      {0.01f, " .01"},            // .009999999776
+      {0.01f, " .01"},             // .009999999776
       {9.9999995e-33f, " 1E-32"},  // 9.999999502e-33
       {9.99999968e-23f, " 1E-22"},
       {9999999.0f, " 9999999"},  // no eighth digit, no carry

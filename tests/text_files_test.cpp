@@ -1,5 +1,7 @@
 // File channel 1: reading items, writing lines, the errors of both, and the
 // safe replacement of a file being written.
+#include "presentation/text_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,6 @@
 #include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "presentation/text_files.h"
 #include "support/game_run.h"
 
 namespace tmz::test {
@@ -166,10 +167,8 @@ TEST_F(TextFiles, OpenForInputErrors) {
   folder.write("plain", "1");
   std::filesystem::create_directory(folder.path() / "folder");
   const std::pair<const char*, ErrorCode> cases[] = {
-      {"Levels.dat", ErrorCode::FileNotFound},
-      {"folder/Levels.dat", ErrorCode::FileNotFound},
-      {"missing/Levels.dat", ErrorCode::PathNotFound},
-      {"plain/Levels.dat", ErrorCode::PathNotFound},
+      {"Levels.dat", ErrorCode::FileNotFound},         {"folder/Levels.dat", ErrorCode::FileNotFound},
+      {"missing/Levels.dat", ErrorCode::PathNotFound}, {"plain/Levels.dat", ErrorCode::PathNotFound},
       {"folder", ErrorCode::PathFileAccessError},
   };
   for (const auto& [name, code] : cases) {

@@ -1,11 +1,12 @@
 // Items of a text file and the numbers they hold.
 #include "presentation/number_reader.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <locale.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "presentation/run_time_error.h"
 
