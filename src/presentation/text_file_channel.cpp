@@ -89,7 +89,7 @@ bool writePending(FileChannel& f) {
 void writeText(Pc& pc, const std::string& text) {
   pollEvents(pc);
   FileChannel& f = pc.file;
-  if (f.mode != FileChannel::Mode::Output) raiseError(ErrorCode::BadFileMode);
+  if (f.mode != FileChannel::Mode::Output) raiseError(ErrorCode::BadFileMode);  // input, or not open
   f.pending += text;
   f.pending += " \r\n";
   if (f.pending.size() >= kOutputBlock && !writePending(f)) failOutput(f);
@@ -112,7 +112,7 @@ double readValue(Pc& pc) {
   pollEvents(pc);
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
-  if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);
+  if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
   const std::optional<std::string> item = readItem(f.input);
   if (!item) raiseError(ErrorCode::InputPastEndOfFile);
   // To the nearest whole number, halves to the even one.
