@@ -1,13 +1,123 @@
-// Placeholder until the SDL host is written: says so and fails.
+// The window host: this thread owns SDL (window, events, presenting) while
+// the game runs on a thread of its own against a RealTimeHost.
 #include "host/sdl/sdl_host.h"
 
+#include <SDL.h>
+
+#include <ctime>
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <thread>
+
+#include "host/sdl/real_time_host.h"
+#include "host/sdl/sdl_keyboard.h"
+#include "host/sdl/sdl_speaker.h"
+#include "host/sdl/sdl_window.h"
+#include "host/sdl/steady_machine_clock.h"
 
 namespace tmz {
+namespace {
 
-int runWithSdlHost(SdlHostOptions, const std::function<int(Host&)>&) {
-  std::cerr << "tamazkaze: the window is not built yet; use --headless\n";
-  return 1;
+// The user event codes the game thread wakes this thread with.
+enum WakeCode : Sint32 { kPictureReady = 1, kGameEnded = 2 };
+
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+Hundredths localTimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+  return static_cast<Hundredths>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+}
+
+void pushWake(Uint32 type, WakeCode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game) {
+  SdlLibrary library;
+  std::string error;
+  std::unique_ptr<SdlWindow> window;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+  } else {
+    window = SdlWindow::open(error);
+  }
+  if (!window) {
+    std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
+    return 1;
+  }
+  const Uint32 wakeType = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+
+  // Machine time 0 is now, as the game starts.
+  const SteadyMachineClock clock;
+  const Hundredths timeOfDay = options.startTimeOfDay.value_or(localTimeOfDay());
+  std::unique_ptr<SdlSpeaker> speaker;
+  if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker = SdlSpeaker::open(clock);
+  RealTimeHost::SpeakerOut speakerOut;
+  if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
+  RealTimeHost host(clock, std::move(options.script), timeOfDay, std::move(speakerOut),
+                    [wakeType] { pushWake(wakeType, kPictureReady); });
+
+  int status = 0;
+  std::exception_ptr failure;
+  std::thread gameThread([&] {
+    try {
+      status = game(host);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    pushWake(wakeType, kGameEnded);
+  });
+
+  KeyboardReader keyboard;
+  std::vector<KeyPress> keys;
+  Picture shown;
+  for (bool running = true; running;) {
+    SDL_Event e;
+    if (SDL_WaitEvent(&e) == 0) continue;
+    bool newPicture = false, redraw = false;
+    do {
+      if (e.type == SDL_QUIT) {
+        host.close();
+        running = false;
+      } else if (e.type == wakeType) {
+        if (e.user.code == kGameEnded) running = false;
+        if (e.user.code == kPictureReady) newPicture = true;
+      } else if (e.type == SDL_WINDOWEVENT) {
+        const Uint8 what = e.window.event;
+        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) redraw = true;
+      } else if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) {
+        keys.clear();
+        keyboard.read(e, keys);
+        for (const KeyPress& k : keys) host.pressKey(k);
+      } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        redraw = true;
+      }
+    } while (SDL_PollEvent(&e) != 0);
+    if (newPicture && host.takePicture(shown)) redraw = true;
+    if (redraw && running) window->present(shown);
+  }
+  gameThread.join();
+  speaker.reset();
+  window.reset();
+  if (failure) std::rethrow_exception(failure);
+  return status;
 }
 
 }  // namespace tmz

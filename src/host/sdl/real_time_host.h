@@ -1,0 +1,74 @@
+#pragma once
+// The host the game thread talks to when it runs in a window: machine time
+// on the real clock, key presses handed over by the display thread, and the
+// newest picture handed back to it. Knows nothing of SDL itself: the display
+// thread feeds it keys and is woken through a callback.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "host/host.h"
+#include "host/script.h"
+#include "host/sdl/steady_machine_clock.h"
+
+namespace tmz {
+
+class RealTimeHost final : public Host {
+ public:
+  using SpeakerOut = std::function<void(MachineTime at, std::uint32_t divisor)>;
+  using Wake = std::function<void()>;
+
+  // `pictureReady` is called (on the game thread) when a new picture waits
+  // for takePicture; `speaker` may be empty (no sound).
+  RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
+               SpeakerOut speaker, Wake pictureReady);
+
+  // The game thread's side.
+  MachineTime now() override;
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void takeKeys(std::vector<KeyPress>& keys) override;
+  void attachPicture(const Picture& picture) override { picture_ = &picture; }
+  Hundredths startTimeOfDay() override;
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+
+  // The display thread's side.
+  void pressKey(const KeyPress& key);
+  // The window was closed: every further call of the game thread throws
+  // HostExit, and a waiting game thread wakes at once.
+  void close();
+  // Copies the newest published picture into `out` when it differs from it.
+  bool takePicture(Picture& out);
+
+ private:
+  void checkOpen() const;
+  // Hands the picture over when it changed and a new frame began since the
+  // last hand-over, so the display gets at most one picture per frame.
+  void publish(MachineTime t);
+  bool unpublishedChange() const { return picture_ != nullptr && picture_->version != publishedVersion_; }
+
+  const SteadyMachineClock& clock_;
+  ScriptRunner script_;
+  const Hundredths startTimeOfDay_;
+  const SpeakerOut speaker_;
+  const Wake pictureReady_;
+  const Picture* picture_ = nullptr;
+
+  // Game thread only.
+  std::uint64_t publishedVersion_ = 0;
+  std::uint64_t publishedFrame_ = 0;
+  bool publishedOnce_ = false;
+
+  std::atomic<bool> closed_{false};
+  std::mutex inputMutex_;
+  std::condition_variable inputArrived_;
+  std::vector<KeyPress> arrived_;  // guarded by inputMutex_
+
+  std::mutex pictureMutex_;
+  Picture published_;  // guarded by pictureMutex_
+  std::atomic<bool> pictureWaiting_{false};
+};
+
+}  // namespace tmz
