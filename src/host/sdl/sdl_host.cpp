@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "host/sdl/real_time_host.h"
@@ -39,6 +40,29 @@ Hundredths localTimeOfDay() {
   return static_cast<Hundredths>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
 }
 
+// Starts SDL's video on a real display. SDL would fall back on drivers that
+// show nothing (offscreen, dummy); those are used only when asked for by
+// name in SDL_VIDEODRIVER. Wayland is skipped where it cannot be reached,
+// so its library does not complain on standard error.
+bool startVideo(std::string& error) {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  const bool waylandReachable = SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+  error = "no display found";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    if (driver == "wayland" && !waylandReachable) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (driver == "x11") error = std::string("no display found: ") + SDL_GetError();
+  }
+  return false;
+}
+
 void pushWake(Uint32 type, WakeCode code) {
   SDL_Event e{};
   e.type = type;
@@ -52,11 +76,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   SdlLibrary library;
   std::string error;
   std::unique_ptr<SdlWindow> window;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-  } else {
-    window = SdlWindow::open(error);
-  }
+  if (startVideo(error)) window = SdlWindow::open(error);
   if (!window) {
     std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
     return 1;
