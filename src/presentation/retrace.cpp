@@ -24,11 +24,15 @@ void waitWhileRetrace(Pc& pc) {
 }
 
 void waitForRetrace(Pc& pc) {
+  MachineTime nextFrame = ~MachineTime{0};
   for (;;) {
     pollEvents(pc);
     const MachineTime t = pc.host.now();
-    if (inRetrace(t)) return;
-    sleepUntil(pc, std::min(frameStart(frameAt(t) + 1), nextTimerOccurrence(pc)));
+    // A retrace that began while the game slept has been seen, however late
+    // a real clock woke it: the flag's window is shorter than a wake-up.
+    if (inRetrace(t) || t >= nextFrame) return;
+    nextFrame = frameStart(frameAt(t) + 1);
+    sleepUntil(pc, std::min(nextFrame, nextTimerOccurrence(pc)));
   }
 }
 
