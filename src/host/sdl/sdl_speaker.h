@@ -2,6 +2,9 @@
 // The PC speaker on the sound device: the audio callback renders a
 // SpeakerSynth, and each divisor change is placed a fixed latency after its
 // machine time, so the sound follows the game a constant small amount late.
+// The device's sample clock and the system clock drift apart slowly; the
+// callback watches the gap between them and moves the mapping back when it
+// has grown by more than a few milliseconds.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,23 +26,34 @@ class SdlSpeaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   // From machine time `at` on, the square wave of `divisor` (0: silence).
-  // Called from the game thread, in increasing order of `at`.
+  // Called from the game thread.
   void change(MachineTime at, std::uint32_t divisor);
 
  private:
   struct Change {
-    MachineTime at;  // on the synthesiser's stream clock
+    MachineTime at;  // on the stream's clock
     std::uint32_t divisor;
   };
 
-  SdlSpeaker() = default;
+  explicit SdlSpeaker(const SteadyMachineClock& clock) : clock_(clock) {}
   static void render(void* self, std::uint8_t* stream, int bytes);
+  // Follows the drift between the sample clock and the system clock.
+  void track(std::int64_t streamAhead);
 
+  const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
   std::unique_ptr<SpeakerSynth> synth_;  // audio thread only, once started
-  MachineTime origin_ = 0;               // the machine time of the stream's first sample
-  MachineTime lastAt_ = 0;
+  std::uint64_t samplesRendered_ = 0;    // audio thread only
+
   std::mutex mutex_;
+  // The machine time that the stream's first sample stands for; moved to
+  // follow drift.
+  std::int64_t origin_ = 0;
+  // How far the stream runs ahead of the system clock at a callback: its
+  // running average, and the value it had once the device had settled.
+  double ahead_ = 0;
+  double settledAhead_ = 0;
+  bool settled_ = false;
   std::vector<Change> pending_;  // guarded by mutex_
   std::vector<Change> taken_;    // audio thread only
 };
