@@ -110,7 +110,12 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   Picture shown;
   for (bool running = true; running;) {
     SDL_Event e;
-    if (SDL_WaitEvent(&e) == 0) continue;
+    if (SDL_WaitEvent(&e) == 0) {
+      // Without events the window cannot be served: end as if it was closed.
+      std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
+      host.close();
+      break;
+    }
     bool newPicture = false, redraw = false;
     do {
       if (e.type == SDL_QUIT) {

@@ -213,6 +213,9 @@ void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {
       const int c = unicodeToCp437(nextCodePoint(p));
       if (c > 0) keys.push_back({static_cast<std::uint8_t>(c), lastScanCode_, false});
     }
+    // Text that no key-down went before (an input method, a key SDL does
+    // not know) has no scan code.
+    lastScanCode_ = 0;
   }
 }
 
