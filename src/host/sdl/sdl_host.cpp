@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <ctime>
 #include <exception>
 #include <iostream>
