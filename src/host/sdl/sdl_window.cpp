@@ -33,9 +33,11 @@ SDL_Rect fourByThreeArea(int outputWidth, int outputHeight) {
 std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A game in a window: let the desktop keep compositing.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   const int scale = initialScale();
   self->window_ = SDL_CreateWindow("TAMAZKAZE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAspectWidth * scale,
-                                   kAspectHeight * scale, SDL_WINDOW_RESIZABLE);
+                                   kAspectHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (self->window_ == nullptr) {
     error = SDL_GetError();
     return nullptr;
