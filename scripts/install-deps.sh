@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick
 )
 if [ "${1:-}" = "--runtime" ]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc googletest libgtest-dev libbenchmark-dev)
