@@ -1,5 +1,6 @@
 // The movement loop: one step of the worm per pass, paced by display
-// frames.
+// frames. The apple timer's handler may run at any poll point of a step,
+// between its numbered actions and in the passes of its loops.
 #include <string>
 
 #include "play/apple.h"
@@ -53,6 +54,7 @@ Entry playLoop(Game& game) {
     // so it is cleared here until the body has filled five slots.
     if (s.wormX[5] == 0) clearStartCell(pc, s);
     cycleWormColor(s, game.settings.colors);
+    pollEvents(pc);
     if (5 * s.appleCol == s.headX && 5 * s.appleRow == s.headY) {
       if (eatApple(game)) return Entry::CompleteLevel;
     }
@@ -62,8 +64,10 @@ Entry playLoop(Game& game) {
       return Entry::StartLevel;
     }
     steer(s, key);
+    pollEvents(pc);
     if (key == keys::kEnter) pausePlay(game);
     moveHead(s);
+    pollEvents(pc);
     if (s.direction != 0 && moveBodyAndTestCrash(game)) {
       // The crash pause: the picture holds until a key or the next tick.
       waitForKey(pc, 0);

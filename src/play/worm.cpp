@@ -27,8 +27,9 @@ const Turn kTurns[] = {
     {keys::kLeft, 4, 2},
 };
 
-bool crashesIntoBody(const GameSession& s, int length) {
+bool crashesIntoBody(Pc& pc, const GameSession& s, int length) {
   for (int j = 2; j <= length; ++j) {
+    pollEvents(pc);
     if (s.wormX[j] == 0) return false;  // the rest of the body is not stored yet
     if (s.wormX[j] == s.headX && s.wormY[j] == s.headY) return true;
   }
@@ -79,12 +80,13 @@ bool moveBodyAndTestCrash(Game& game) {
     fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
   }
   for (int i = 1; i <= length; ++i) {
+    pollEvents(pc);
     s.wormX[length - i + 1] = s.wormX[length - i];
     s.wormY[length - i + 1] = s.wormY[length - i];
   }
   s.wormX[1] = s.headX;
   s.wormY[1] = s.headY;
-  if (crashesIntoBody(s, length)) return true;
+  if (crashesIntoBody(pc, s, length)) return true;
   return crashesIntoWall(s);
 }
 
