@@ -5,6 +5,7 @@
 
 #include "play/apple.h"
 #include "play/play_entries.h"
+#include "play/play_field.h"
 #include "play/play_keys.h"
 #include "play/worm.h"
 #include "shell/game.h"
@@ -39,7 +40,7 @@ void pace(Game& game) {
 
 void clearStartCell(Pc& pc, const GameSession& s) {
   const auto x = static_cast<float>(s.startX), y = static_cast<float>(s.startY);
-  fillBox(pc, x, y, x + 4, y + 4, 0);
+  fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
   drawHead(pc, s);
 }
 
