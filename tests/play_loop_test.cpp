@@ -152,6 +152,28 @@ TEST(PlayLoop, EscLeavesForTheTitleWithTheFieldAndTheAppleLeftAsTheyAre) {
   EXPECT_EQ(headColumn(p, 8), s.headX / 5);
 }
 
+TEST(PlayLoop, PlusAndMinusSetUpTheNextAndThePreviousLevel) {
+  struct Case {
+    const char* keys;  // one taken per step
+    float level;
+  };
+  for (const Case& c : {Case{"+", 2}, Case{"+ + -", 2}, Case{"+ -", 1}, Case{"- +", 1}, Case{"- -", -1}}) {
+    LevelsFolder folder;
+    PlayRun run = runPlay(folder, std::string("key enter\nwait 10\nkey ") + c.keys + "\nwait 300\nscreen s\n");
+    EXPECT_EQ(run.session->level, c.level) << c.keys;
+    EXPECT_EQ(run.session->score, 0) << c.keys;
+    if (c.level < 1) continue;
+    // The field shows the level set up last, over what was there.
+    const LevelRows level = sourceLevel(static_cast<int>(c.level));
+    const Picture& p = run.screens.at("s");
+    for (int r = 2; r <= 38; ++r) {
+      for (int c2 = 1; c2 <= 63; ++c2) {
+        ASSERT_EQ(pixelAt(p, cellX(c2) + 4, cellY(r) + 4), cellValue(level, c2, r) == 1 ? 15 : 0) << c.keys;
+      }
+    }
+  }
+}
+
 TEST(PlayLoop, HeadColourCyclesBetween32AndItsBound) {
   struct Case {
     float colors;
