@@ -138,7 +138,7 @@ TEST(CompleteLevel, PlusOnLevelNineEndsTheGame) {
   }
   EXPECT_EQ(run.count(Entry::StartLevel), 10);
   EXPECT_EQ(run.count(Entry::CompleteLevel), 0);
-  EXPECT_EQ(run.last(), Entry::HighScoreEntry);
+  EXPECT_EQ(run.after(Entry::StartLevel), Entry::HighScoreEntry);
   EXPECT_EQ(run.session->level, 10);
   EXPECT_EQ(run.session->score, 0);
 }

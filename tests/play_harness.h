@@ -82,6 +82,13 @@ struct PlayRun {
     return std::nullopt;
   }
   Entry last() const { return entries.back().entry; }
+  // The entry point taken right after the last entry into `e`.
+  std::optional<Entry> after(Entry e) const {
+    for (std::size_t i = entries.size(); i-- > 1;) {
+      if (entries[i - 1].entry == e) return entries[i].entry;
+    }
+    return std::nullopt;
+  }
   // Whether a tone of this divisor was set to start in [from, to).
   bool toneStarted(std::uint32_t divisor, MachineTime from, MachineTime to) const {
     for (const SpeakerChange& c : speaker) {
