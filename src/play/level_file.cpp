@@ -1,0 +1,36 @@
+#include "play/level_file.h"
+
+#include "play/play_field.h"
+#include "shell/game.h"
+
+namespace tmz {
+namespace {
+
+constexpr const char* kLevelFile = "Levels.dat";
+
+void paintCell(Pc& pc, int column, int row, std::int16_t value) {
+  const auto x = static_cast<float>(kCellPixels * column), y = static_cast<float>(kCellPixels * row);
+  if (value == kFloorCell) fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
+  if (value == kWallCell) fillBox(pc, x, y, x + 4, y + 4, kWallColor);
+}
+
+}  // namespace
+
+void loadLevel(Game& game) {
+  Pc& pc = game.pc;
+  GameSession& s = game.session;
+  openForInput(pc, kLevelFile);
+  for (float l = 1; l <= s.level; ++l) {
+    const bool current = l == s.level;
+    for (int r = 1; r <= kFieldRows; ++r) {
+      for (int c = 1; c <= kFieldColumns; ++c) {
+        const std::int16_t value = readNumber(pc);
+        s.levelGrid[gridIndex(c, r)] = value;
+        if (current) paintCell(pc, c, r, value);
+      }
+    }
+  }
+  closeFile(pc);
+}
+
+}  // namespace tmz

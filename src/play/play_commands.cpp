@@ -1,0 +1,23 @@
+#include "play/play_commands.h"
+
+#include "presentation/text_files.h"
+
+namespace tmz {
+namespace {
+
+constexpr const char* kAppleShape = "bd1br2r1d1r1d1l1d1l1u1l1u1r1";
+
+std::string moveTo(int x, int y) { return "bm" + numberText(x) + "," + numberText(y); }
+
+}  // namespace
+
+std::string headBeadCommands(int x, int y, int color) {
+  const std::string c = numberText(color);
+  return moveTo(x, y) + "c" + c + "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p" + c + "," + c;
+}
+
+std::string appleCommands(int column, int row) { return moveTo(5 * column, 5 * row) + "c12" + kAppleShape; }
+
+std::string appleEraseCommands(int column, int row) { return moveTo(5 * column, 5 * row) + "c0" + kAppleShape; }
+
+}  // namespace tmz

@@ -1,0 +1,71 @@
+// Setting up an attempt at a level: the field, the status line, the worm at
+// its start cell and the first apple.
+#include <string>
+
+#include "play/apple.h"
+#include "play/level_file.h"
+#include "play/play_entries.h"
+#include "play/play_field.h"
+#include "shell/game.h"
+
+namespace tmz {
+namespace {
+
+constexpr float kLevelAfterTheLast = 10;
+constexpr std::int16_t kStartX = 20, kStartY = 40;  // cell column 4, row 8
+constexpr std::int16_t kFirstWormColor = 32;
+constexpr float kStartLength = 5;
+
+void clearLevelState(GameSession& s) {
+  for (int i = 1; i <= kWormSlots; ++i) {
+    s.wormX[i] = 0;
+    s.wormY[i] = 0;
+    if (i <= kGridCells) s.levelGrid[i] = 0;
+  }
+}
+
+void printStatusLine(Game& game) {
+  Pc& pc = game.pc;
+  locateCursor(pc, 1, 3);
+  printText(pc, "Scores:", false);
+  printNumber(pc, game.session.score);
+  locateCursor(pc, 1, 29);
+  printText(pc, "Lives:", false);
+  printNumber(pc, game.session.lives);
+}
+
+void putWormAtStart(GameSession& s) {
+  s.startX = kStartX;
+  s.startY = kStartY;
+  s.wormColor = kFirstWormColor;
+  s.colorRising = 1;
+  s.direction = 0;
+  s.wormLength = kStartLength;
+  s.applesEaten = 0;
+  s.headX = s.startX;
+  s.headY = s.startY;
+}
+
+}  // namespace
+
+Entry startLevel(Game& game) {
+  Pc& pc = game.pc;
+  GameSession& s = game.session;
+  timerOff(pc);
+  s.elapsedSeconds = 0;
+  s.level += 1;
+  if (s.level == kLevelAfterTheLast) return Entry::HighScoreEntry;
+  computeAppleScore(game.settings);
+  // Blank what a longer score of an earlier game left on the status row.
+  locateCursor(pc, 1, 3);
+  printText(pc, std::string(22, ' '), true);
+  clearLevelState(s);
+  loadLevel(game);
+  printStatusLine(game);
+  putWormAtStart(s);
+  seedRandom(pc, timerSeconds(pc));
+  placeApple(game);
+  return Entry::PlayLoop;
+}
+
+}  // namespace tmz
