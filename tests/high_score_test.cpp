@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "presentation/text_files.h"
 #include "shell/game.h"
 #include "support/game_run.h"
 #include "support/screen_run.h"
@@ -268,6 +270,23 @@ TEST(HighScoreEntry, AWriteProtectedFileStaysAsItIs) {
   EXPECT_EQ(run.status, 255);
   EXPECT_NE(screenText(run.screens.at("report")).find("Path/File access error"), std::string::npos);
   EXPECT_EQ(folder.read("High.dat"), before);
+}
+
+TEST(HighScoreEntry, AWriteThatFailsHalfWayLeavesTheOldFile) {
+  GameFolder folder;
+  const std::string before = highFile("ABCD      ", "2");
+  folder.write("High.dat", before);
+  // The disk fills up after four of the eleven lines.
+  setFileWriteLimitForTesting(24);
+  ScreenRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n");
+  setFileWriteLimitForTesting(std::nullopt);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(folder.read("High.dat"), before);
+  // Nothing half-written is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"High.dat"});
 }
 
 }  // namespace
