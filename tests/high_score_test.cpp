@@ -21,6 +21,21 @@ std::string highFile(std::string_view name, std::string_view stored) {
   return bytes + " " + std::string(stored) + " \r\n";
 }
 
+// A rectangle outline from (x0, y0) to (x1, y1) whose corner pixels are cut
+// off by one diagonal step.
+void expectCutFrame(const Picture& p, int x0, int y0, int x1, int y1, int color) {
+  for (int x = x0 + 1; x < x1; ++x) {
+    EXPECT_EQ(pixelAt(p, x, y0), color) << x << "," << y0;
+    EXPECT_EQ(pixelAt(p, x, y1), color) << x << "," << y1;
+  }
+  for (int y = y0 + 1; y < y1; ++y) {
+    EXPECT_EQ(pixelAt(p, x0, y), color) << x0 << "," << y;
+    EXPECT_EQ(pixelAt(p, x1, y), color) << x1 << "," << y;
+  }
+  for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+    EXPECT_NE(pixelAt(p, x, y), color) << x << "," << y;
+}
+
 const std::string kOpenHighScores = "key down down enter\nwait 100\nscreen scores\n";
 
 std::string row(const Picture& p, int r) { return textAt(p, r, 1, 40); }
@@ -36,23 +51,20 @@ TEST(HighScores, ShowTheStoredResultInADoubleFrame) {
   GameRun run = runGame(folder, kOpenHighScores + "key space\nwait 100\nscreen title\n");
   ASSERT_EQ(run.status, 0);
   const Picture& p = run.screens.at("scores");
-  EXPECT_EQ(row(p, 6), padded("             HIGH SCORES", 40));
+  EXPECT_EQ(textAt(p, 6, 13, 13), " HIGH SCORES ");
   EXPECT_EQ(textCellColor(p, 6, 14), 39);
   EXPECT_EQ(row(p, 10), padded("                   ABCD", 40));
   for (int c = 20; c <= 23; ++c) EXPECT_EQ(textCellColor(p, 10, c), 52);
   EXPECT_EQ(row(p, 12), padded("                1235", 40));
   EXPECT_EQ(textCellColor(p, 12, 17), 52);
   // Inner outline in 69, outer in 64, both with cut corners.
-  for (auto [x, y] : {std::pair{91, 40}, {203, 40}, {150, 33}, {150, 54}, {92, 54}})
-    EXPECT_EQ(pixelAt(p, x, y), 69) << x << "," << y;
-  for (auto [x, y] : {std::pair{90, 40}, {204, 40}, {150, 32}, {150, 55}, {91, 55}})
-    EXPECT_EQ(pixelAt(p, x, y), 64) << x << "," << y;
-  for (auto [x, y] : {std::pair{91, 33}, {90, 32}, {204, 55}, {120, 45}})
-    EXPECT_EQ(pixelAt(p, x, y), 0) << x << "," << y;
+  expectCutFrame(p, 91, 33, 203, 54, 69);
+  expectCutFrame(p, 90, 32, 204, 55, 64);
+  EXPECT_EQ(pixelAt(p, 120, 45), 0);
   // A key goes back to a cleared title with HIGH SCORES still highlighted.
   const Picture& title = run.screens.at("title");
   EXPECT_EQ(textCellColor(title, 16, 14), 39);
-  EXPECT_EQ(row(title, 6), std::string(40, ' '));
+  EXPECT_EQ(row(title, 10), padded("                START", 40));
   EXPECT_EQ(row(title, 12), std::string(40, ' '));
 }
 
@@ -149,20 +161,17 @@ TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
     ASSERT_EQ(run.status, 0);
     const Picture& first = run.screens.at("first");
     if (c.qualifies) {
-      EXPECT_EQ(row(first, 5), padded("           You made it to", 40)) << c.score;
-      EXPECT_EQ(row(first, 6), padded("           the high scores", 40));
+      EXPECT_EQ(textAt(first, 5, 11, 16), " You made it to ") << c.score;
+      EXPECT_EQ(textAt(first, 6, 11, 17), " the high scores ");
       EXPECT_EQ(row(first, 12), padded("          Name:", 40));
       EXPECT_EQ(textCellColor(first, 5, 12), 41);
       EXPECT_EQ(textCellColor(first, 12, 11), 41);
-      for (auto [x, y] : {std::pair{78, 40}, {216, 40}, {150, 27}, {150, 53}})
-        EXPECT_EQ(pixelAt(first, x, y), 44) << x << "," << y;
-      for (auto [x, y] : {std::pair{77, 40}, {217, 40}, {150, 26}, {150, 54}})
-        EXPECT_EQ(pixelAt(first, x, y), 42) << x << "," << y;
-      EXPECT_EQ(pixelAt(first, 78, 27), 0);
+      expectCutFrame(first, 78, 27, 216, 53, 44);
+      expectCutFrame(first, 77, 26, 217, 54, 42);
       // Enter with nothing typed saves ten blanks with the new score.
       EXPECT_EQ(folder.read("High.dat"), highFile("          ", numberText(c.score / 5).substr(1))) << c.score;
     } else {
-      EXPECT_EQ(row(first, 6), padded("             HIGH SCORES", 40)) << c.score;
+      EXPECT_EQ(textAt(first, 6, 13, 13), " HIGH SCORES ") << c.score;
       EXPECT_EQ(folder.read("High.dat"), before) << c.score;
     }
   }
