@@ -37,7 +37,7 @@ void loadHighScore(Pc& pc, HighScoreEntry& entry) {
 
 void saveHighScore(Pc& pc, std::string_view name, float score) {
   openForOutput(pc, kHighScoreFile);
-  for (std::size_t i = 0; i < 10; ++i) writeLine(pc, static_cast<float>(static_cast<unsigned char>(name[i])));
+  for (std::size_t i = 0; i < 10; ++i) writeLine(pc, static_cast<int>(static_cast<unsigned char>(name[i])));
   writeLine(pc, score / static_cast<float>(kStoredScoreUnit));
   closeFile(pc);
 }
