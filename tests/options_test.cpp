@@ -112,5 +112,28 @@ TEST(Options, EscBlanksTheScreenAndKeepsTheSettings) {
   EXPECT_EQ(textAt(again, 22, 28, 4), " 11 ");
 }
 
+TEST(Options, ChangedSettingsAreInForceInTheNextGame) {
+  // The worm's steps in a fixed time, after the settings `keys` made.
+  const auto stepsMade = [](const std::string& keys) {
+    GameFolder folder;
+    folder.copyFromGame("Levels.dat");
+    ScreenRun run = runFrom(folder, Entry::ShowTitle, {},
+                            "key down enter " + keys + " esc\nwait 100\nkey up enter\nwait 100\nkey right\nwait 300\n");
+    EXPECT_EQ(run.session.level, 1) << keys;
+    EXPECT_EQ(run.session.headY, run.session.startY) << keys;
+    return std::pair{(run.session.headX - run.session.startX) / 5, run.settings};
+  };
+  const auto [normalSteps, normal] = stepsMade("");
+  const auto [swiftSteps, swift] = stepsMade("right right right down right right right right right");
+  EXPECT_EQ(normal.appleScore, 10);
+  EXPECT_EQ(swift.appleScore, 18);
+  EXPECT_EQ(swift.speed, 8);
+  EXPECT_EQ(swift.growth, 10);
+  // Speed 8 waits one frame per step, speed 5 four.
+  EXPECT_GT(normalSteps, 0);
+  EXPECT_GE(swiftSteps, 4 * normalSteps - 1);
+  EXPECT_LE(swiftSteps, 4 * normalSteps + 1);
+}
+
 }  // namespace
 }  // namespace tmz::test

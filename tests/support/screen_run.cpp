@@ -65,6 +65,7 @@ ScreenRun runFrom(const GameFolder& folder, Entry start, const std::function<voi
     auto game = std::make_unique<Game>(*pc);
     run.status = runEntries(*game, start, prepare);
     run.settings = game->settings;
+    run.session = game->session;
   }
   for (const ScriptAction& a : actions) {
     if (a.kind != ScriptAction::Kind::Screen) continue;

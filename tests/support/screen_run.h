@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "play/game_session.h"
 #include "shell/entry.h"
 #include "shell/game_settings.h"
 #include "support/game_run.h"
@@ -21,6 +22,7 @@ struct ScreenRun {
   int status = -1;
   std::map<std::string, Picture> screens;
   GameSettings settings;  // as the run left them
+  GameSession session;
 };
 
 // Starts the game as usual (settings, screen, background), lets `prepare`
