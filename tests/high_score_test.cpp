@@ -157,7 +157,9 @@ TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
     GameFolder folder;
     const std::string before = c.stored.empty() ? "" : highFile("ABCD      ", c.stored);
     if (!before.empty()) folder.write("High.dat", before);
-    ScreenRun run = endGame(folder, c.score, "wait 100\nscreen first\nkey enter\nwait 100\nscreen after\n");
+    // For a qualifying score, Enter ends the name at once.
+    const std::string script = std::string("wait 100\nscreen first\n") + (c.qualifies ? "key enter\nwait 100\n" : "");
+    ScreenRun run = endGame(folder, c.score, script);
     ASSERT_EQ(run.status, 0);
     const Picture& first = run.screens.at("first");
     if (c.qualifies) {
