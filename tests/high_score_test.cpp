@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "presentation/text_files.h"
@@ -35,6 +37,14 @@ void expectCutFrame(const Picture& p, int x0, int y0, int x1, int y1, int color)
   for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
     EXPECT_NE(pixelAt(p, x, y), color) << x << "," << y;
 }
+
+// The "High.dat" the game ships with (the one in a build's game folder may
+// hold the scores of games played since).
+std::string shippedFile() {
+  std::ifstream in(std::filesystem::path(TMZ_SOURCE_DIR) / "data" / "High.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void putShippedFile(const GameFolder& folder) { folder.write("High.dat", shippedFile()); }
 
 const std::string kOpenHighScores = "key down down enter\nwait 100\nscreen scores\n";
 
@@ -181,7 +191,7 @@ TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
 
 TEST(HighScoreEntry, SavedFileIsByteForByteTheFormat) {
   GameFolder folder;
-  folder.copyFromGame("High.dat");
+  putShippedFile(folder);
   ScreenRun run = endGame(folder, 1234, "type ABCD\nkey enter\nwait 100\nscreen scores\n");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("High.dat"),
@@ -192,11 +202,7 @@ TEST(HighScoreEntry, SavedFileIsByteForByteTheFormat) {
   EXPECT_EQ(row(p, 12), padded("                1235", 40));
 }
 
-TEST(HighScoreEntry, ShippedFileIsTenBlanksAndZero) {
-  GameFolder folder;
-  folder.copyFromGame("High.dat");
-  EXPECT_EQ(folder.read("High.dat"), highFile("          ", "0"));
-}
+TEST(HighScoreEntry, ShippedFileIsTenBlanksAndZero) { EXPECT_EQ(shippedFile(), highFile("          ", "0")); }
 
 TEST(HighScoreEntry, TypingTheName) {
   struct Case {
@@ -216,7 +222,7 @@ TEST(HighScoreEntry, TypingTheName) {
   };
   for (const Case& c : cases) {
     GameFolder folder;
-    folder.copyFromGame("High.dat");
+    putShippedFile(folder);
     ScreenRun run = endGame(folder, 100, c.script);
     ASSERT_EQ(run.status, 0) << c.script;
     EXPECT_EQ(folder.read("High.dat"), highFile(c.saved, "20")) << c.script;
@@ -225,21 +231,21 @@ TEST(HighScoreEntry, TypingTheName) {
 
 TEST(HighScoreEntry, BackspaceFromElevenCharactersBlanksOnlyTen) {
   GameFolder folder;
-  folder.copyFromGame("High.dat");
+  putShippedFile(folder);
   ScreenRun run =
       endGame(folder, 100, "type abcdefghi\nkey up\nwait 100\nscreen eleven\nkey backspace\nwait 100\nscreen ten\n");
   EXPECT_EQ(textAt(run.screens.at("eleven"), 12, 17, 12), "abcdefghi H ");
   EXPECT_EQ(textAt(run.screens.at("ten"), 12, 17, 12), "abcdefghi H ");
   EXPECT_EQ(textCellColor(run.screens.at("ten"), 12, 27), 41);
   GameFolder other;
-  other.copyFromGame("High.dat");
+  putShippedFile(other);
   ScreenRun back = endGame(other, 100, "type abcdefghi\nkey up backspace backspace backspace\nwait 100\nscreen nine\n");
   EXPECT_EQ(textAt(back.screens.at("nine"), 12, 17, 12), "abcdefgh  H ");
 }
 
 TEST(HighScoreEntry, KeysAlreadyBufferedAreTheFirstOfTheName) {
   GameFolder folder;
-  folder.copyFromGame("High.dat");
+  putShippedFile(folder);
   ScreenRun run = endGame(folder, 100, "wait 100\nscreen scores\n", [](Game& game) {
     bufferKey(game, 'q', 16);
     bufferKey(game, 13, 28);
@@ -254,7 +260,7 @@ TEST(HighScoreEntry, KeysAlreadyBufferedAreTheFirstOfTheName) {
 
 TEST(HighScoreEntry, AScoreOf40000IsSavedAndShown) {
   GameFolder folder;
-  folder.copyFromGame("High.dat");
+  putShippedFile(folder);
   ScreenRun run = endGame(folder, 40000, "type BIG\nkey enter\nwait 100\nscreen scores\n");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("High.dat"), highFile("BIG       ", "8000"));
