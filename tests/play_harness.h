@@ -20,6 +20,7 @@
 #include "presentation/run_time_error.h"
 #include "screens/screen_entries.h"
 #include "shell/game.h"
+#include "shell/run_game.h"
 #include "shell/shell_entries.h"
 #include "support/game_run.h"
 
@@ -98,24 +99,6 @@ struct PlayRun {
   }
 };
 
-inline Entry dispatch(Game& game, Entry entry) {
-  switch (entry) {
-    case Entry::ShowTitle: return showTitle(game);
-    case Entry::ShowMenu: return showMenu(game);
-    case Entry::StartLevel: return startLevel(game);
-    case Entry::PlayLoop: return playLoop(game);
-    case Entry::LoseLife: return loseLife(game);
-    case Entry::CompleteLevel: return completeLevel(game);
-    case Entry::OptionsScreen: return runOptionsScreen(game);
-    case Entry::HighScoreScreen: return showHighScoreScreen(game);
-    case Entry::HighScoreEntry: return runHighScoreEntry(game);
-    case Entry::CreditsScreen: return runCreditsScreen(game);
-    case Entry::FadeOutAndExit: return fadeOutAndExit(game);
-    case Entry::Exit: break;
-  }
-  return Entry::Exit;
-}
-
 inline PlayRun runPlay(const GameFolder& folder, std::string_view script, const PlaySetup& setup = {},
                        Hundredths startTime = kNoon) {
   std::vector<ScriptAction> actions = parseScript(script, "play test");
@@ -132,7 +115,7 @@ inline PlayRun runPlay(const GameFolder& folder, std::string_view script, const 
       while (next != Entry::Exit) {
         run.entries.push_back({next, host.now()});
         if (setup.beforeEntry) setup.beforeEntry(next, *game);
-        next = dispatch(*game, next);
+        next = runEntry(*game, next);
       }
       run.status = 0;
     } catch (const HostExit&) {

@@ -10,9 +10,8 @@
 #include "shell/shell_entries.h"
 
 namespace tmz {
-namespace {
 
-Entry run(Game& game, Entry entry) {
+Entry runEntry(Game& game, Entry entry) {
   switch (entry) {
     case Entry::ShowTitle: return showTitle(game);
     case Entry::ShowMenu: return showMenu(game);
@@ -30,14 +29,12 @@ Entry run(Game& game, Entry entry) {
   return Entry::Exit;
 }
 
-}  // namespace
-
 int runGame(Pc& pc) {
   // The game is large (its worm has 3000 slots); keep it off the stack.
   auto game = std::make_unique<Game>(pc);
   try {
     Entry next = startUp(*game);
-    while (next != Entry::Exit) next = run(*game, next);
+    while (next != Entry::Exit) next = runEntry(*game, next);
     stopSound(pc);
     return 0;
   } catch (const RuntimeError& error) {

@@ -12,35 +12,18 @@
 #include "presentation/run_time_error.h"
 #include "screens/screen_entries.h"
 #include "shell/game.h"
+#include "shell/run_game.h"
 #include "shell/shell_entries.h"
 
 namespace tmz::test {
 namespace {
-
-Entry dispatch(Game& game, Entry entry) {
-  switch (entry) {
-    case Entry::ShowTitle: return showTitle(game);
-    case Entry::ShowMenu: return showMenu(game);
-    case Entry::StartLevel: return startLevel(game);
-    case Entry::PlayLoop: return playLoop(game);
-    case Entry::LoseLife: return loseLife(game);
-    case Entry::CompleteLevel: return completeLevel(game);
-    case Entry::OptionsScreen: return runOptionsScreen(game);
-    case Entry::HighScoreScreen: return showHighScoreScreen(game);
-    case Entry::HighScoreEntry: return runHighScoreEntry(game);
-    case Entry::CreditsScreen: return runCreditsScreen(game);
-    case Entry::FadeOutAndExit: return fadeOutAndExit(game);
-    case Entry::Exit: break;
-  }
-  return Entry::Exit;
-}
 
 int runEntries(Game& game, Entry start, const std::function<void(Game&)>& prepare) {
   try {
     startUp(game);
     if (prepare) prepare(game);
     Entry next = start;
-    while (next != Entry::Exit) next = dispatch(game, next);
+    while (next != Entry::Exit) next = runEntry(game, next);
     return 0;
   } catch (const RuntimeError& error) {
     try {
