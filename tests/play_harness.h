@@ -127,18 +127,7 @@ inline PlayRun runPlay(const GameFolder& folder, std::string_view script, const 
     run.speaker = host.speaker;
     run.end = host.now();
   }
-  for (const ScriptAction& a : actions) {
-    if (a.kind != ScriptAction::Kind::Screen) continue;
-    const std::string bytes = folder.read(a.file);
-    Picture p;
-    if (bytes.size() != p.pixels.size() + p.palette.size()) {
-      ADD_FAILURE() << "no screen dump " << a.file;
-      continue;
-    }
-    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size()), p.pixels.begin());
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size()), bytes.end(), p.palette.begin());
-    run.screens[a.file] = p;
-  }
+  run.screens = readScreenDumps(folder, actions);
   return run;
 }
 

@@ -47,6 +47,24 @@ std::string GameFolder::read(const std::string& name) const {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const std::vector<ScriptAction>& script) {
+  std::map<std::string, Picture> screens;
+  for (const ScriptAction& a : script) {
+    if (a.kind != ScriptAction::Kind::Screen) continue;
+    const std::string bytes = folder.read(a.file);
+    Picture p;
+    if (bytes.size() != p.pixels.size() + p.palette.size()) {
+      ADD_FAILURE() << "no screen dump " << a.file;
+      continue;
+    }
+    const auto split = bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size());
+    std::copy(bytes.begin(), split, p.pixels.begin());
+    std::copy(split, bytes.end(), p.palette.begin());
+    screens[a.file] = p;
+  }
+  return screens;
+}
+
 GameRun runGame(const GameFolder& folder, std::string_view script, Hundredths startTime) {
   std::vector<ScriptAction> actions = parseScript(script, "test script");
   GameRun run;
@@ -59,18 +77,7 @@ GameRun runGame(const GameFolder& folder, std::string_view script, Hundredths st
       run.status = 0;
     }
   }
-  for (const ScriptAction& a : actions) {
-    if (a.kind != ScriptAction::Kind::Screen) continue;
-    const std::string bytes = folder.read(a.file);
-    Picture p;
-    if (bytes.size() == p.pixels.size() + p.palette.size()) {
-      std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size()), p.pixels.begin());
-      std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size()), bytes.end(), p.palette.begin());
-      run.screens[a.file] = p;
-    } else {
-      ADD_FAILURE() << "no screen dump " << a.file;
-    }
-  }
+  run.screens = readScreenDumps(folder, actions);
   return run;
 }
 

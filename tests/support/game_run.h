@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
+#include "host/script.h"
 #include "presentation/font.h"
 
 namespace tmz::test {
@@ -38,6 +40,9 @@ struct GameRun {
   // Every "screen NAME" of the script, read back.
   std::map<std::string, Picture> screens;
 };
+
+// The pictures the script's "screen NAME" lines dumped into `folder`.
+std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const std::vector<ScriptAction>& script);
 
 // Runs the game in `folder` with the script; `screen NAME` lines are
 // collected into GameRun::screens.

@@ -50,19 +50,7 @@ ScreenRun runFrom(const GameFolder& folder, Entry start, const std::function<voi
     run.settings = game->settings;
     run.session = game->session;
   }
-  for (const ScriptAction& a : actions) {
-    if (a.kind != ScriptAction::Kind::Screen) continue;
-    const std::string bytes = folder.read(a.file);
-    Picture p;
-    if (bytes.size() != p.pixels.size() + p.palette.size()) {
-      ADD_FAILURE() << "no screen dump " << a.file;
-      continue;
-    }
-    const auto split = bytes.begin() + static_cast<std::ptrdiff_t>(p.pixels.size());
-    std::copy(bytes.begin(), split, p.pixels.begin());
-    std::copy(split, bytes.end(), p.palette.begin());
-    run.screens[a.file] = p;
-  }
+  run.screens = readScreenDumps(folder, actions);
   return run;
 }
 
