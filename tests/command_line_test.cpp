@@ -1,4 +1,6 @@
 // The program's options and scripted headless runs, run as a player would.
+#include "shell/command_line.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -6,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "shell/command_line.h"
 #include "support/game_run.h"
 
 namespace tmz::test {
