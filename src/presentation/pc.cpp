@@ -4,4 +4,6 @@ namespace tmz {
 
 Pc::Pc(Host& h, const Font& f) : host(h), font(f) { host.attachPicture(display); }
 
+Pc::~Pc() { closeFileAfterError(*this); }
+
 }  // namespace tmz

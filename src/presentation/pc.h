@@ -17,6 +17,9 @@ namespace tmz {
 
 struct Pc {
   Pc(Host& host, const Font& font);
+  // Closes file channel 1; an output left unfinished (the window closed
+  // half-way through a save) is discarded and the old file stays.
+  ~Pc();
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
