@@ -185,6 +185,20 @@ TEST(TimerEvent, HandlerThatSwitchesOffStaysOff) {
   EXPECT_EQ(pc.timer.state, TimerEvent::State::Off);
 }
 
+TEST(TimerEvent, OnBeforeTheFirstArmCountsNothing) {
+  TestPc t("wait 20000\n");
+  Pc& pc = *t;
+  int runs = 0;
+  timerOn(pc);  // as the first apple does, just before arming
+  sleepUntil(pc, tickTime(3));
+  timerArm(pc, 1, [&runs] { ++runs; });
+  pollEvents(pc);
+  EXPECT_EQ(runs, 0);
+  sleepUntil(pc, tickTime(3 + 18));
+  pollEvents(pc);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(Random, SequenceFromTheStartSeed) {
   TestPc t;
   Pc& pc = *t;

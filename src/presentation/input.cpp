@@ -25,7 +25,8 @@ void takeArrivedKeys(Pc& pc) {
 }
 
 void tickTimer(TimerEvent& t) {
-  if (t.state == TimerEvent::State::Off) return;
+  // An event that was never armed has no interval to count down.
+  if (t.state == TimerEvent::State::Off || t.interval <= 0) return;
   if (--t.countdown > 0) return;
   t.countdown = t.interval;
   if (t.state == TimerEvent::State::On && !t.held) {
