@@ -5,7 +5,7 @@
 
 #include "play/extra_lives.h"
 #include "play/play_entries.h"
-#include "play/play_keys.h"
+#include "presentation/key_texts.h"
 #include "presentation/turtle.h"
 #include "shell/game.h"
 

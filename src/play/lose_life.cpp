@@ -3,7 +3,7 @@
 #include <string>
 
 #include "play/play_entries.h"
-#include "play/play_keys.h"
+#include "presentation/key_texts.h"
 #include "shell/game.h"
 
 namespace tmz {

@@ -6,8 +6,8 @@
 #include "play/apple.h"
 #include "play/play_entries.h"
 #include "play/play_field.h"
-#include "play/play_keys.h"
 #include "play/worm.h"
+#include "presentation/key_texts.h"
 #include "shell/game.h"
 
 namespace tmz {

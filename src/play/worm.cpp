@@ -5,7 +5,7 @@
 #include "play/numbers.h"
 #include "play/play_commands.h"
 #include "play/play_field.h"
-#include "play/play_keys.h"
+#include "presentation/key_texts.h"
 #include "presentation/turtle.h"
 #include "shell/game.h"
 

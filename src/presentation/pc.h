@@ -2,8 +2,6 @@
 // The emulated PC: everything the game's screens draw on, listen to and
 // keep time by, on top of a host.
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "host/host.h"

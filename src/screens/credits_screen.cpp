@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "presentation/key_texts.h"
 #include "screens/retrace_pause.h"
 #include "screens/screen_entries.h"
 #include "shell/game.h"
@@ -13,9 +14,6 @@ namespace {
 constexpr int kTextColor = 52;
 constexpr int kRetracePolls = 1000;
 constexpr char kHorizontalLine = static_cast<char>(196);
-
-const std::string kEsc{27};
-const std::string kEnter{13};
 
 // Lines 4 to 13 of a pass; three empty lines come before them.
 const std::array<std::string, 10>& creditsBlock() {
@@ -43,7 +41,7 @@ Entry runCreditsScreen(Game& game) {
     // One key per pass, read before the pass prints anything.
     const std::string key = readKey(pc);
     for (int i = 0; i < 3; ++i) printText(pc, "", true);
-    if (key == kEsc || key == kEnter) {
+    if (key == keys::kEsc || key == keys::kEnter) {
       clearScreen(pc);
       return Entry::ShowTitle;
     }

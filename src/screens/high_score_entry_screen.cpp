@@ -2,6 +2,7 @@
 // under a typed name and saved; the HIGH SCORES screen follows either way.
 #include <string>
 
+#include "presentation/key_texts.h"
 #include "presentation/turtle.h"
 #include "screens/screen_entries.h"
 #include "shell/game.h"
@@ -13,9 +14,6 @@ constexpr int kEntryColor = 41;
 constexpr std::size_t kNameLength = 10;
 constexpr int kNameRow = 12;
 constexpr int kNameColumn = 17;
-
-const std::string kEnter{13};
-const std::string kBackspace{8};
 
 void showTypedName(Pc& pc, const std::string& typedName) {
   locateCursor(pc, kNameRow, kNameColumn);
@@ -41,8 +39,8 @@ std::string typeName(Pc& pc) {
   std::string typedName;
   for (;;) {
     const std::string key = readKey(pc);
-    if (key == kEnter) return typedName;
-    if (key == kBackspace) {
+    if (key == keys::kEnter) return typedName;
+    if (key == keys::kBackspace) {
       if (!typedName.empty()) {
         typedName.pop_back();
         locateCursor(pc, kNameRow, kNameColumn);

@@ -2,6 +2,7 @@
 // title in place of the menu words, and the points one apple is worth.
 #include <string>
 
+#include "presentation/key_texts.h"
 #include "screens/screen_entries.h"
 #include "screens/setting_names.h"
 #include "shell/game.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr int kHighlightColor = 39;
 constexpr int kTextColor = 52;
-
-const std::string kUp{'\0', 72};
-const std::string kDown{'\0', 80};
-const std::string kLeft{'\0', 75};
-const std::string kRight{'\0', 77};
-const std::string kEsc{27};
 
 void printAt(Pc& pc, int row, int column, std::string_view text) {
   locateCursor(pc, row, column);
@@ -82,15 +77,15 @@ Entry runOptionsScreen(Game& game) {
     printNumber(pc, game.settings.appleScore);
     printLabels(pc, optionRow);
     const std::string key = readKey(pc);
-    if (key == kUp) {
+    if (key == keys::kUp) {
       optionRow -= 1;
-    } else if (key == kDown) {
+    } else if (key == keys::kDown) {
       optionRow += 1;
-    } else if (key == kEsc) {
+    } else if (key == keys::kEsc) {
       break;
-    } else if (key == kLeft) {
+    } else if (key == keys::kLeft) {
       changeSetting(game, optionRow, -1);
-    } else if (key == kRight) {
+    } else if (key == keys::kRight) {
       changeSetting(game, optionRow, +1);
     } else if (key.empty()) {
       idle(pc);

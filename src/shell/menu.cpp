@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "presentation/key_texts.h"
 #include "shell/game.h"
 #include "shell/shell_entries.h"
 
@@ -25,11 +26,6 @@ constexpr std::array<MenuRow, 5> kRows = {{
 
 constexpr int kHighlightColor = 39;
 constexpr int kTextColor = 52;
-
-const std::string kUp{'\0', 72};
-const std::string kDown{'\0', 80};
-const std::string kEsc{27};
-const std::string kEnter{13};
 
 Entry startNewGame(Game& game) {
   game.session.level = 0;
@@ -62,19 +58,19 @@ Entry showMenu(Game& game) {
     }
     while (menuRedraw == 0) {
       const std::string menuKey = readKey(pc);
-      if (menuKey == kUp) {
+      if (menuKey == keys::kUp) {
         game.menuChoice -= 1;
         menuRedraw = 1;
       }
-      if (menuKey == kDown) {
+      if (menuKey == keys::kDown) {
         game.menuChoice += 1;
         menuRedraw = 1;
       }
-      if (menuKey == kEsc) {
+      if (menuKey == keys::kEsc) {
         game.menuChoice = 5;
         menuRedraw = 1;
       }
-      if (menuKey == kEnter) return carryOut(game);
+      if (menuKey == keys::kEnter) return carryOut(game);
       if (game.menuChoice == 0) game.menuChoice = 5;
       if (game.menuChoice == 6) game.menuChoice = 1;
       if (menuKey.empty()) idle(pc);

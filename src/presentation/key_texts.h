@@ -1,5 +1,6 @@
 #pragma once
-// The key texts play answers to.
+// The key texts readKey gives for the keys the game answers to: one
+// character, or NUL and the scan code for an extended key.
 #include <string>
 
 namespace tmz::keys {
@@ -10,6 +11,7 @@ inline const std::string kDown{'\0', 80};
 inline const std::string kLeft{'\0', 75};
 inline const std::string kEnter{13};
 inline const std::string kEsc{27};
+inline const std::string kBackspace{8};
 inline const std::string kPlus{'+'};
 inline const std::string kMinus{'-'};
 
