@@ -1,5 +1,5 @@
 // The program's options and scripted headless runs, run as a player would.
-#include "shell/command_line.h"
+#include "program/command_line.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

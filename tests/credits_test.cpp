@@ -1,7 +1,7 @@
 // The credits: the block rolls up from the bottom until Esc or Enter.
 #include <gtest/gtest.h>
 
-#include "screens/retrace_pause.h"
+#include "presentation/retrace_pause.h"
 #include "support/game_run.h"
 #include "support/screen_run.h"
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "game/game.h"
 #include "presentation/text_files.h"
-#include "shell/game.h"
 #include "support/game_run.h"
 #include "support/screen_run.h"
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "host/script.h"
 #include "play/play_entries.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 #include "shell/run_game.h"
 #include "shell/shell_entries.h"
 #include "support/game_run.h"

@@ -5,12 +5,12 @@
 #include <array>
 #include <cmath>
 
+#include "game/game.h"
+#include "game/play_field.h"
 #include "play/extra_lives.h"
 #include "play/numbers.h"
 #include "play/play_commands.h"
-#include "play/play_field.h"
 #include "presentation/turtle.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

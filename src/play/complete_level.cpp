@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "game/game.h"
 #include "play/extra_lives.h"
 #include "play/play_entries.h"
 #include "presentation/key_texts.h"
 #include "presentation/turtle.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

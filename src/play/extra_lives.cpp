@@ -1,6 +1,6 @@
 #include "play/extra_lives.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace tmz {
 namespace {

@@ -1,7 +1,7 @@
 #include "play/level_file.h"
 
-#include "play/play_field.h"
-#include "shell/game.h"
+#include "game/game.h"
+#include "game/play_field.h"
 
 namespace tmz {
 namespace {

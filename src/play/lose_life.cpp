@@ -2,9 +2,9 @@
 // again after Enter or the end of the game.
 #include <string>
 
+#include "game/game.h"
 #include "play/play_entries.h"
 #include "presentation/key_texts.h"
-#include "shell/game.h"
 
 namespace tmz {
 

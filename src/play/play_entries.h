@@ -1,6 +1,6 @@
 #pragma once
 // The entry points of play.
-#include "shell/entry.h"
+#include "game/entry.h"
 
 namespace tmz {
 

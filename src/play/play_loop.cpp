@@ -3,12 +3,12 @@
 // between its numbered actions and in the passes of its loops.
 #include <string>
 
+#include "game/game.h"
+#include "game/play_field.h"
 #include "play/apple.h"
 #include "play/play_entries.h"
-#include "play/play_field.h"
 #include "play/worm.h"
 #include "presentation/key_texts.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -2,11 +2,11 @@
 // its start cell and the first apple.
 #include <string>
 
+#include "game/game.h"
+#include "game/play_field.h"
 #include "play/apple.h"
 #include "play/level_file.h"
 #include "play/play_entries.h"
-#include "play/play_field.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

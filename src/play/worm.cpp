@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "game/game.h"
+#include "game/play_field.h"
 #include "play/numbers.h"
 #include "play/play_commands.h"
-#include "play/play_field.h"
 #include "presentation/key_texts.h"
 #include "presentation/turtle.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "game/game.h"
 #include "presentation/key_texts.h"
-#include "screens/retrace_pause.h"
+#include "presentation/retrace_pause.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -2,10 +2,11 @@
 // under a typed name and saved; the HIGH SCORES screen follows either way.
 #include <string>
 
+#include "game/game.h"
 #include "presentation/key_texts.h"
 #include "presentation/turtle.h"
+#include "screens/high_score_file.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -1,11 +1,12 @@
 // Loading and saving the best result in "High.dat".
+#include "screens/high_score_file.h"
+
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "screens/high_score_entry.h"
 
 namespace tmz {
 namespace {

@@ -1,9 +1,10 @@
 // The HIGH SCORES screen: the stored name and score inside a double frame.
 #include <string>
 
+#include "game/game.h"
 #include "presentation/turtle.h"
+#include "screens/high_score_file.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -2,10 +2,10 @@
 // title in place of the menu words, and the points one apple is worth.
 #include <string>
 
+#include "game/game.h"
 #include "presentation/key_texts.h"
 #include "screens/screen_entries.h"
 #include "screens/setting_names.h"
-#include "shell/game.h"
 
 namespace tmz {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace tmz {
 namespace {

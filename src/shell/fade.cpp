@@ -1,6 +1,6 @@
 // The exit: palette entries 0..137 darken one step per pass, one pass per
 // display frame, until every component is 0.
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/shell_entries.h"
 
 namespace tmz {

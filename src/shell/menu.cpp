@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "game/game.h"
 #include "presentation/key_texts.h"
-#include "shell/game.h"
 #include "shell/shell_entries.h"
 
 namespace tmz {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "game/game.h"
 #include "host/host.h"
 #include "play/play_entries.h"
 #include "presentation/run_time_error.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 #include "shell/shell_entries.h"
 
 namespace tmz {

@@ -1,6 +1,6 @@
 #pragma once
 // The game from start-up to its end, as a loop over entry points.
-#include "shell/entry.h"
+#include "game/entry.h"
 
 namespace tmz {
 

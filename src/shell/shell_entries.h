@@ -1,6 +1,6 @@
 #pragma once
 // The entry points of the program shell.
-#include "shell/entry.h"
+#include "game/entry.h"
 
 namespace tmz {
 

@@ -1,6 +1,6 @@
 // Start-up and the title screen.
+#include "game/game.h"
 #include "presentation/turtle.h"
-#include "shell/game.h"
 #include "shell/shell_entries.h"
 #include "shell/title_logo.h"
 
@@ -11,8 +11,6 @@ namespace {
 constexpr std::int32_t kBackgroundColor = 6 * 65536 + 2 * 256 + 1;
 
 }  // namespace
-
-void computeAppleScore(GameSettings& settings) { settings.appleScore = settings.speed + settings.growth; }
 
 Entry startUp(Game& game) {
   game.settings.speed = 5;

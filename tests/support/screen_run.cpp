@@ -5,13 +5,13 @@
 #include <array>
 #include <memory>
 
+#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "host/script.h"
 #include "play/play_entries.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "screens/screen_entries.h"
-#include "shell/game.h"
 #include "shell/run_game.h"
 #include "shell/shell_entries.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/entry.h"
+#include "game/game_session.h"
+#include "game/game_settings.h"
 #include "host/host.h"
-#include "play/game_session.h"
-#include "shell/entry.h"
-#include "shell/game_settings.h"
 #include "support/game_run.h"
 
 namespace tmz {

@@ -1,4 +1,4 @@
-#include "screens/retrace_pause.h"
+#include "presentation/retrace_pause.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Everything one run of the game keeps between its screens.
-#include "play/game_session.h"
+#include "game/game_session.h"
+#include "game/game_settings.h"
+#include "game/high_score_entry.h"
 #include "presentation/pc.h"
-#include "screens/high_score_entry.h"
-#include "shell/game_settings.h"
 
 namespace tmz {
 

@@ -11,7 +11,7 @@
 #include "host/sdl/sdl_host.h"
 #include "presentation/font.h"
 #include "presentation/pc.h"
-#include "shell/command_line.h"
+#include "program/command_line.h"
 #include "shell/run_game.h"
 #include "version.h"
 

@@ -1,20 +1,13 @@
 #pragma once
-// The one stored best result and the file "High.dat" that keeps it.
-#include <array>
-#include <cstdint>
+// The file "High.dat" that keeps the best result.
 #include <string>
 #include <string_view>
+
+#include "game/high_score_entry.h"
 
 namespace tmz {
 
 struct Pc;
-
-struct HighScoreEntry {
-  std::array<std::int16_t, 10> nameCodes{};  // character codes, blank-padded
-  // Points: five times the stored number. Held in 32 bits so that scores
-  // above 32767 survive the round trip through the file.
-  std::int32_t highScore = 0;
-};
 
 inline constexpr const char* kHighScoreFile = "High.dat";
 

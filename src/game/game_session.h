@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "play/play_field.h"
+#include "game/play_field.h"
 
 namespace tmz {
 

@@ -1,0 +1,7 @@
+#include "game/game_settings.h"
+
+namespace tmz {
+
+void computeAppleScore(GameSettings& settings) { settings.appleScore = settings.speed + settings.growth; }
+
+}  // namespace tmz

@@ -1,0 +1,87 @@
+# Checks that every source folder includes only the folders below it, and
+# that the emulated PC includes no platform header.
+#
+#   cmake -DSOURCE_DIR=<project> -P check_layers.cmake
+#
+# The layers, bottom up (docs/architecture.md):
+#   host interface  <- presentation <- game <- play, screens <- shell <- program
+#   host interface  <- host (common) <- host/headless, host/sdl  <- program
+
+cmake_minimum_required(VERSION 3.20)
+
+# What each folder may include, besides itself.
+set(allowed_host "")
+set(allowed_host/headless "host")
+set(allowed_host/sdl "host")
+set(allowed_presentation "host-interface")
+set(allowed_game "host-interface;presentation")
+set(allowed_play "host-interface;presentation;game")
+set(allowed_screens "host-interface;presentation;game")
+set(allowed_shell "host-interface;presentation;game;play;screens")
+set(allowed_program "*")
+
+# The host headers the emulated PC may see: the interface, nothing of a host.
+set(host_interface_headers "host/host.h;host/machine_time.h")
+
+# Standard headers that reach the operating system; the emulated PC gets
+# files, time and output from its host instead.
+set(platform_std_headers "filesystem;fstream;iostream;thread;mutex;condition_variable;chrono;random;future;ctime;csignal;cstdio")
+
+# Includes not yet moved out of the emulated PC (each entry: FILE|HEADER).
+set(known_exceptions
+    "presentation/font.cpp|<ft2build.h>" "presentation/font.cpp|host/cp437.h"
+    "presentation/number_reader.cpp|<locale.h>" "presentation/number_reader.cpp|<stdlib.h>"
+    "presentation/number_reader.cpp|<unistd.h>" "presentation/number_text.cpp|<cstdio>"
+    "presentation/run_time_error.cpp|<cstdio>" "presentation/run_time_error.cpp|<iostream>"
+    "presentation/text_file_channel.cpp|<fcntl.h>" "presentation/text_file_channel.cpp|<sys/stat.h>"
+    "presentation/text_file_channel.cpp|<unistd.h>" "presentation/text_file_channel.cpp|<filesystem>"
+    "presentation/text_file_channel.cpp|<random>")
+
+set(problems "")
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(file ${files})
+  get_filename_component(folder ${file} DIRECTORY)
+  if(NOT DEFINED allowed_${folder})
+    list(APPEND problems "${file}: folder ${folder} has no place in the layers")
+    continue()
+  endif()
+  set(allowed "${allowed_${folder}}")
+  file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header ${CMAKE_MATCH_1})
+      if(header STREQUAL "version.h")
+        set(target "program")
+      else()
+        get_filename_component(target ${header} DIRECTORY)
+      endif()
+      if(target STREQUAL folder OR allowed STREQUAL "*")
+        continue()
+      endif()
+      if(target STREQUAL "host" AND header IN_LIST host_interface_headers AND "host-interface" IN_LIST allowed)
+        continue()
+      endif()
+      if(target IN_LIST allowed)
+        continue()
+      endif()
+      if("${file}|${header}" IN_LIST known_exceptions)
+        continue()
+      endif()
+      list(APPEND problems "${file}: includes \"${header}\", which ${folder} may not use")
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>" AND folder STREQUAL "presentation")
+      set(header ${CMAKE_MATCH_1})
+      if("${file}|<${header}>" IN_LIST known_exceptions)
+        continue()
+      endif()
+      if(header MATCHES "\\.h$" OR header IN_LIST platform_std_headers)
+        list(APPEND problems "${file}: includes <${header}>, a platform header, in the emulated PC")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Layer violations:\n  ${text}")
+endif()
+message(STATUS "The layers hold: ${CMAKE_CURRENT_LIST_FILE}")
