@@ -3,6 +3,11 @@
 // on the real clock, key presses handed over by the display thread, and the
 // newest picture handed back to it. Knows nothing of SDL itself: the display
 // thread feeds it keys and is woken through a callback.
+//
+// Machine time moves only while the game waits, as on the headless host: a
+// wait ends at its deadline, or at the machine time a key arrived, and the
+// clock holds still while the game computes. So the game sees the same
+// times in both hosts for the same keys, and a window run can be replayed.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -57,6 +62,7 @@ class RealTimeHost final : public Host {
   const Picture* picture_ = nullptr;
 
   // Game thread only.
+  MachineTime now_ = 0;
   std::uint64_t publishedVersion_ = 0;
   std::uint64_t publishedFrame_ = 0;
   bool publishedOnce_ = false;
