@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   const bool readCleanly = faults == 0;
   const int given = static_cast<int>(args.size()) - 1;
   if (given != kLevelCount) {
-    std::cerr << "make_levels: " << given << " level sources given; the game plays " << kLevelCount
-              << ", one after another\n";
+    std::cerr << "make_levels: " << given << (given == 1 ? " level source" : " level sources")
+              << " given; the game plays " << kLevelCount << ", one after another\n";
     ++faults;
   }
 

@@ -31,8 +31,9 @@ Cell paddedCell(std::size_t index) {
 std::vector<unsigned char> crossableCells(const Level& level) {
   std::vector<unsigned char> open(kPaddedCells, 0);
   for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column)
+    for (int column = 1; column <= kColumns; ++column) {
       open[paddedIndex({column, row})] = crossable(level, {column, row});
+    }
   }
   return open;
 }
