@@ -60,7 +60,6 @@ TEST(Levels, ShippedFileHoldsNineLevelsFitForPlay) {
     // A clear run from the start cell to the right.
     for (int c = 4; c <= 12; ++c) EXPECT_EQ(at(g, c, 8), 0) << "level " << n << " column " << c;
     EXPECT_GT(appleCells, 2196 / 2) << "level " << n;
-    EXPECT_TRUE(levels::levelFigures(parsedLevel(source)).unreachable.empty()) << "level " << n;
     // An open field first, then more walls with every level.
     if (n == 1) {
       EXPECT_EQ(walls, 2 * 63 + 2 * 36);
@@ -73,8 +72,10 @@ TEST(Levels, ShippedFileHoldsNineLevelsFitForPlay) {
 TEST(Levels, EveryLevelIsHarderToGetAroundThanTheOneBefore) {
   std::vector<levels::LevelFigures> figures;
   for (int n = 1; n <= 9; ++n) figures.push_back(levels::levelFigures(parsedLevel(sourceLevel(n))));
-  for (const levels::LevelProblem& p : levels::checkLevels(figures))
+  // Every apple cell reachable, few out of reach, no longest path shrinking.
+  for (const levels::LevelProblem& p : levels::checkLevels(figures)) {
     ADD_FAILURE() << "level " << p.level << ": " << p.message;
+  }
   // The open rooms take the worm least far; then the 3-wide maze of level 8
   // and the 2-wide one of level 9, with level 7 between the rooms and them.
   for (int n = 1; n <= 6; ++n) {
