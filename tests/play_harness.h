@@ -265,6 +265,13 @@ inline int cellValue(const LevelRows& level, int column, int row) {
   return c == '#' ? 1 : c == '.' ? 0 : c - '0';
 }
 
+// A level's source text: its rows, each ended by a line feed.
+inline std::string sourceText(const LevelRows& rows) {
+  std::string text;
+  for (const std::string& r : rows) text += r + "\n";
+  return text;
+}
+
 // Levels in the file format: a row of comma-separated numbers per line.
 inline std::string levelsFileText(const std::vector<LevelRows>& levels) {
   std::string text;
