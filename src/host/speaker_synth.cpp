@@ -20,7 +20,7 @@ constexpr double kAmplitude = 0.23;
 constexpr double kFadeSeconds = 0.0015;
 constexpr double kHighPassHz = 4.0;
 constexpr double kHighestAudibleHz = 20000.0;
-constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr double kNoEvent = std::numeric_limits<double>::infinity();
 
 using StepKernel = std::array<double, kTaps>;
 
@@ -145,10 +145,10 @@ struct SpeakerSynth::Impl {
     delta.resize(end - pos + kHalfTaps + 1, 0.0);
     gain.resize(end - pos, 0.0);
     for (;;) {
-      const double changeAt = changes.empty() ? kNever
+      const double changeAt = changes.empty() ? kNoEvent
                                               : std::max(static_cast<double>(changes.front().at),
                                                          static_cast<double>(placed) * cyclesPerSample);
-      const double edgeAt = running ? nextEdge : kNever;
+      const double edgeAt = running ? nextEdge : kNoEvent;
       const double at = std::min(changeAt, edgeAt);
       const double atSample = at / cyclesPerSample;
       if (!(atSample < static_cast<double>(end))) break;
