@@ -6,8 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/speaker_synth.h"
-
 namespace tmz {
 namespace {
 
@@ -62,12 +60,17 @@ void SpeakerRecorder::finish() {
   const std::array<unsigned char, 44> header = wavHeader(static_cast<std::uint32_t>(2 * total));
   bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
 
+  // The synthesiser holds a limited number of changes: hand each over in
+  // time for the block that may reach it.
   SpeakerSynth synth(kRecordingSampleRate);
-  for (const Change& c : changes_) synth.change(c.at, c.divisor);
+  auto next = changes_.begin();
   std::array<std::int16_t, kBlock> samples{};
   std::array<unsigned char, 2 * kBlock> bytes{};
   for (std::size_t done = 0; done < total && written; done += kBlock) {
     const std::size_t n = std::min(kBlock, total - done);
+    const std::uint64_t reach = done + n + 2 * SpeakerSynth::kLookaheadSamples;
+    for (; next != changes_.end() && next->at * kRecordingSampleRate < reach * kInputClockHz; ++next)
+      synth.change(next->at, next->divisor);
     synth.render(samples.data(), n);
     for (std::size_t i = 0; i < n; ++i) put(bytes, 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
     written = std::fwrite(bytes.data(), 1, 2 * n, out) == 2 * n;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/machine_time.h"
+#include "host/speaker_synth.h"
 
 namespace tmz {
 
@@ -35,11 +36,7 @@ class SpeakerRecorder {
   };
   std::string path_;
   std::unique_ptr<std::FILE, CloseFile> file_;
-  struct Change {
-    MachineTime at;
-    std::uint32_t divisor;
-  };
-  std::vector<Change> changes_;
+  std::vector<SpeakerChange> changes_;
 };
 
 }  // namespace tmz
