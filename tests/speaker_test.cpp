@@ -190,6 +190,7 @@ TEST(SpeakerRecording, HeadlessTuneHasItsPitchesAndLengths) {
     playMusic(pc, tune);
     playTone(pc, 37, 5);
     sleepUntil(pc, kStart + kInputClockHz * 2);
+    host.finish();
   }
   const Wav wav = readWav(path);
   EXPECT_EQ(wav.channels, 1);

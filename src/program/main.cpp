@@ -18,6 +18,13 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+// A picture, screen dump or recording that cannot be written.
+constexpr int kOutputStatus = 3;
+
+int cannotWrite(const std::exception& e) {
+  std::cerr << "tamazkaze: " << e.what() << "\n";
+  return kOutputStatus;
+}
 
 std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
 
@@ -74,15 +81,24 @@ int main(int argc, char** argv) {
       return 0;
     } catch (const std::exception& e) {
       // A screenshot or dump the script asked for could not be written.
-      std::cerr << "tamazkaze: " << e.what() << "\n";
-      return 3;
+      return cannotWrite(e);
     }
   };
 
   if (cl.headless) {
     HeadlessHost host(std::move(script), cl.startTime);
-    if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
-    return game(host);
+    try {
+      if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
+    } catch (const std::exception& e) {
+      return cannotWrite(e);
+    }
+    const int status = game(host);
+    try {
+      host.finish();
+    } catch (const std::exception& e) {
+      return cannotWrite(e);
+    }
+    return status;
   }
   SdlHostOptions options;
   options.script = std::move(script);

@@ -32,4 +32,8 @@ void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 
 void HeadlessHost::recordSpeaker(const std::string& wavPath) { recorder_ = std::make_unique<SpeakerRecorder>(wavPath); }
 
+void HeadlessHost::finish() {
+  if (recorder_) recorder_->finish();
+}
+
 }  // namespace tmz

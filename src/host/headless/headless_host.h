@@ -25,8 +25,12 @@ class HeadlessHost final : public Host {
   Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
 
-  // Records the speaker into a WAV file, written when the host goes away.
+  // Records the speaker into a WAV file, written by finish(). Throws
+  // std::runtime_error naming the file when it cannot be opened.
   void recordSpeaker(const std::string& wavPath);
+  // Writes the recording, if there is one, once the game has ended. Throws
+  // std::runtime_error naming the file when it cannot be written.
+  void finish();
 
  private:
   ScriptRunner script_;
