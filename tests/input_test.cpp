@@ -20,6 +20,17 @@ TEST(Keyboard, ReadKeyGivesKeyTexts) {
   EXPECT_EQ(readKey(pc), "");
 }
 
+TEST(Keyboard, KeysDueTogetherReachThePollPointsWithoutAWait) {
+  TestPc t("key a b\nwait 100\nkey c\nwait 1000\n");
+  Pc& pc = *t;
+  EXPECT_EQ(readKey(pc), "a");
+  EXPECT_EQ(readKey(pc), "b");
+  EXPECT_EQ(readKey(pc), "");
+  idle(pc);
+  idle(pc);
+  EXPECT_EQ(readKey(pc), "c");
+}
+
 TEST(Keyboard, BufferHoldsFifteenKeys) {
   TestPc t("type abcdefghijklmnopq\nwait 1000\n");
   Pc& pc = *t;

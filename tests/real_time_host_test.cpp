@@ -53,6 +53,42 @@ TEST(RealTimeHost, AKeyEndsAWaitNoLaterThanItsDeadline) {
   EXPECT_EQ(w.host.now(), before);
 }
 
+TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
+  SteadyMachineClock clock;
+  int wakes = 0;
+  RealTimeHost host(clock, {}, 0, {}, [&] { ++wakes; });
+  Picture drawn, shown;
+  host.attachPicture(drawn);
+  std::vector<KeyPress> keys;
+
+  // Drawing and polling the keyboard hands nothing over: a step half drawn
+  // is never shown.
+  drawn.pixels[0] = 1;
+  ++drawn.version;
+  host.takeKeys(keys);
+  EXPECT_FALSE(host.takePicture(shown));
+
+  // The wait that follows does, at once.
+  host.waitUntil(millisecondsToCycles(1), keys);
+  EXPECT_TRUE(host.takePicture(shown));
+  EXPECT_EQ(shown.pixels[0], 1);
+  EXPECT_EQ(wakes, 1);
+
+  // A second change in the same frame waits for the next frame's start,
+  // and goes out then, inside the wait.
+  drawn.pixels[0] = 2;
+  ++drawn.version;
+  host.waitUntil(millisecondsToCycles(2), keys);
+  EXPECT_FALSE(host.takePicture(shown));
+  host.waitUntil(frameStart(1) + 1, keys);
+  EXPECT_TRUE(host.takePicture(shown));
+  EXPECT_EQ(shown.pixels[0], 2);
+
+  const FrameStats stats = host.stats();
+  EXPECT_EQ(stats.published, 2u);
+  EXPECT_EQ(stats.overtaken, 0u);
+}
+
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {
   SteadyMachineClock clock;
   RealTimeHost host(clock, parseScript("wait 3\nkey x\nwait 1000\n", "test"), 0, {}, {});

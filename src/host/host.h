@@ -4,6 +4,7 @@
 // headless one with virtual time and scripted keys. The game cannot tell
 // which one it runs on.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,9 @@ class Host {
   // The machine time now.
   virtual MachineTime now() = 0;
 
+  // Machine time moves only inside waitUntil: while the game computes, the
+  // clock holds still, on every host.
+
   // Sleeps until machine time `deadline` or until a key press arrives,
   // whichever comes first; key presses that arrived are appended to `keys`.
   // Returns at once (after taking waiting keys) when the deadline has passed.
@@ -72,6 +76,20 @@ class Host {
   // replaces them (so a speaker-off at the end of the queue gives way to
   // the next record, and stopping the sound cuts off what was announced).
   virtual void setSpeaker(MachineTime at, std::uint32_t divisor) = 0;
+
+  // Whether takeKeys may have something to hand over. Poll points look at
+  // this first, so one that finds nothing to do costs a load and a compare.
+  // It stays true for a host that does not keep it up to date; such a host
+  // is asked at every poll point.
+  bool keysWaiting() const { return keysWaiting_.load(std::memory_order_relaxed); }
+
+ protected:
+  // For hosts that keep the flag: true whenever a key has arrived or a
+  // scripted key is due and takeKeys has not taken it yet. Any thread.
+  void setKeysWaiting(bool waiting) { keysWaiting_.store(waiting, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> keysWaiting_{true};
 };
 
 }  // namespace tmz

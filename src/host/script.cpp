@@ -178,9 +178,7 @@ std::optional<KeyPress> ScriptRunner::runDue(MachineTime now, const Picture* pic
 }
 
 std::optional<KeyPress> ScriptRunner::takeDueKey(MachineTime now) {
-  if (active() && actions_[next_].time <= now && actions_[next_].kind == ScriptAction::Kind::Key) {
-    return actions_[next_++].key;
-  }
+  if (keyDue(now)) return actions_[next_++].key;
   return std::nullopt;
 }
 

@@ -50,6 +50,10 @@ class ScriptRunner {
   // pictures are taken while the game is at rest, not half-way through a
   // drawing.
   std::optional<KeyPress> takeDueKey(MachineTime now);
+  // Whether takeDueKey(now) would return a key.
+  bool keyDue(MachineTime now) const {
+    return active() && actions_[next_].time <= now && actions_[next_].kind == ScriptAction::Kind::Key;
+  }
 
  private:
   std::vector<ScriptAction> actions_;

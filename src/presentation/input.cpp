@@ -79,6 +79,10 @@ bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
 }
 
 void pollEvents(Pc& pc) {
+  if (pc.host.keysWaiting() || (pc.timer.queued && !pc.timer.held)) pollEventsNow(pc);
+}
+
+void pollEventsNow(Pc& pc) {
   updateClock(pc);
   pc.host.takeKeys(pc.arrivedKeys);
   takeArrivedKeys(pc);

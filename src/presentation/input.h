@@ -54,9 +54,12 @@ void timerOff(Pc& pc);
 void timerStop(Pc& pc);
 void timerArm(Pc& pc, int seconds, std::function<void()> handler);
 
-// A poll point: brings the clock and keyboard up to date and runs the
-// timer handler if an occurrence is queued.
+// A poll point: takes the keys that arrived and runs the timer handler if
+// an occurrence is queued. When neither is the case it returns at once:
+// machine time moves only in waits, which bring the clock up to date.
 void pollEvents(Pc& pc);
+// The work of a poll point that found something to do.
+void pollEventsNow(Pc& pc);
 
 // One pass of a busy loop that found nothing to do: sleeps until a key
 // arrives or the next clock tick, so a waiting game uses next to no CPU.

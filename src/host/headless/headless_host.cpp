@@ -7,7 +7,9 @@
 namespace tmz {
 
 HeadlessHost::HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay)
-    : script_(std::move(script)), startTimeOfDay_(startTimeOfDay) {}
+    : script_(std::move(script)), startTimeOfDay_(startTimeOfDay) {
+  setKeysWaiting(script_.keyDue(now_));
+}
 
 HeadlessHost::~HeadlessHost() = default;
 
@@ -16,14 +18,17 @@ void HeadlessHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     now_ = std::max(now_, script_.nextTime());
     if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
       keys.push_back(*key);
+      setKeysWaiting(script_.keyDue(now_));
       return;
     }
   }
   now_ = std::max(now_, deadline);
+  setKeysWaiting(script_.keyDue(now_));
 }
 
 void HeadlessHost::takeKeys(std::vector<KeyPress>& keys) {
   if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+  setKeysWaiting(script_.keyDue(now_));
 }
 
 void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {

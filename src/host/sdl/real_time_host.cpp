@@ -10,7 +10,9 @@ RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAc
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)) {}
+      pictureReady_(std::move(pictureReady)) {
+  setKeysWaiting(script_.keyDue(now_));
+}
 
 void RealTimeHost::checkOpen() const {
   if (closed_.load(std::memory_order_acquire)) throw HostExit{HostExit::Reason::WindowClosed};
@@ -21,18 +23,31 @@ MachineTime RealTimeHost::now() {
   return now_;
 }
 
+void RealTimeHost::refreshKeysWaitingLocked() {
+  setKeysWaiting(!arrived_.empty() || script_.keyDue(now_) || closed_.load(std::memory_order_acquire));
+}
+
+void RealTimeHost::refreshKeysWaiting() {
+  std::lock_guard lock(inputMutex_);
+  refreshKeysWaitingLocked();
+}
+
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  bool slept = false;
   for (;;) {
     checkOpen();
     // How far machine time may have come in this wait: as far as the real
     // clock, but never past the deadline, however late the thread woke.
     const MachineTime real = clock_.now();
     const MachineTime reached = std::max(now_, std::min(real, deadline));
+    // The game rests here: what it has drawn goes to the display (or, when
+    // this frame had its picture, at the next frame's start).
     publish(reached);
     if (script_.active() && script_.nextTime() <= reached) {
       now_ = std::max(now_, script_.nextTime());
       if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
         keys.push_back(*key);
+        refreshKeysWaiting();
         return;
       }
       continue;
@@ -47,12 +62,16 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
       now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
+      refreshKeysWaitingLocked();
       return;
     }
     if (reached >= deadline) {
       now_ = reached;
+      refreshKeysWaitingLocked();
+      if (slept) stats_.lateness.record(cyclesToSeconds(real - deadline) * 1000);
       return;
     }
+    slept = true;
     inputArrived_.wait_until(lock, clock_.timeOf(wake),
                              [this] { return !arrived_.empty() || closed_.load(std::memory_order_acquire); });
   }
@@ -60,13 +79,11 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 
 void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
   checkOpen();
-  publish(now_);
-  {
-    std::lock_guard lock(inputMutex_);
-    keys.insert(keys.end(), arrived_.begin(), arrived_.end());
-    arrived_.clear();
-  }
+  std::lock_guard lock(inputMutex_);
+  keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+  arrived_.clear();
   if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+  refreshKeysWaitingLocked();
 }
 
 Hundredths RealTimeHost::startTimeOfDay() {
@@ -90,13 +107,19 @@ void RealTimeHost::publish(MachineTime t) {
   publishedVersion_ = picture_->version;
   publishedFrame_ = frame;
   publishedOnce_ = true;
-  if (!pictureWaiting_.exchange(true) && pictureReady_) pictureReady_();
+  ++stats_.published;
+  if (pictureWaiting_.exchange(true)) {
+    ++stats_.overtaken;  // the display has not taken the one before
+  } else if (pictureReady_) {
+    pictureReady_();
+  }
 }
 
 void RealTimeHost::pressKey(const KeyPress& key) {
   {
     std::lock_guard lock(inputMutex_);
     arrived_.push_back(key);
+    setKeysWaiting(true);
   }
   inputArrived_.notify_one();
 }
@@ -105,6 +128,8 @@ void RealTimeHost::close() {
   {
     std::lock_guard lock(inputMutex_);
     closed_.store(true, std::memory_order_release);
+    // The next poll point asks the host, which then ends the game.
+    setKeysWaiting(true);
   }
   inputArrived_.notify_one();
 }

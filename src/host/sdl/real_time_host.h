@@ -8,6 +8,11 @@
 // wait ends at its deadline, or at the machine time a key arrived, and the
 // clock holds still while the game computes. So the game sees the same
 // times in both hosts for the same keys, and a window run can be replayed.
+//
+// The picture is handed over when the game is about to wait, so the display
+// gets what the game has drawn when it rests, never a step half drawn: at
+// most one picture per emulated frame, and a change drawn in a frame that
+// already had its picture goes out at the next frame's start.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +22,7 @@
 
 #include "host/host.h"
 #include "host/script.h"
+#include "host/sdl/frame_stats.h"
 #include "host/sdl/steady_machine_clock.h"
 
 namespace tmz {
@@ -47,8 +53,16 @@ class RealTimeHost final : public Host {
   // Copies the newest published picture into `out` when it differs from it.
   bool takePicture(Picture& out);
 
+  // The pictures published and overtaken and the wake-up lateness; read
+  // once the game thread has ended.
+  FrameStats stats() const { return stats_; }
+
  private:
   void checkOpen() const;
+  // Sets the keys-waiting flag from what is waiting; the first takes
+  // inputMutex_, the second is called with it held.
+  void refreshKeysWaiting();
+  void refreshKeysWaitingLocked();
   // Hands the picture over when it changed and a new frame began since the
   // last hand-over, so the display gets at most one picture per frame.
   void publish(MachineTime t);
@@ -66,6 +80,7 @@ class RealTimeHost final : public Host {
   std::uint64_t publishedVersion_ = 0;
   std::uint64_t publishedFrame_ = 0;
   bool publishedOnce_ = false;
+  FrameStats stats_;
 
   std::atomic<bool> closed_{false};
   std::mutex inputMutex_;

@@ -1,0 +1,55 @@
+#include "host/sdl/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tmz {
+
+void LatenessHistogram::record(double milliseconds) {
+  const double ms = std::max(0.0, milliseconds);
+  const auto bucket = std::min(static_cast<std::size_t>(ms * kBucketsPerMillisecond), kBuckets - 1);
+  ++buckets_[bucket];
+  ++count_;
+  maximum_ = std::max(maximum_, ms);
+}
+
+double LatenessHistogram::percentile(double fraction) const {
+  if (count_ == 0) return 0;
+  const auto wanted = static_cast<std::uint64_t>(std::ceil(fraction * static_cast<double>(count_)));
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < kBuckets; ++i) {
+    seen += buckets_[i];
+    if (seen >= std::max<std::uint64_t>(wanted, 1)) {
+      return std::min(maximum_, static_cast<double>(i + 1) / kBucketsPerMillisecond);
+    }
+  }
+  return maximum_;
+}
+
+std::string describe(const FrameStats& s) {
+  char line[512];
+  std::string out;
+  const double perSecond = s.seconds > 0 ? static_cast<double>(s.shown) / s.seconds : 0;
+  std::snprintf(line, sizeof line, "pictures shown: %llu in %.1f s (%.1f per second)\n",
+                static_cast<unsigned long long>(s.shown), s.seconds, perSecond);
+  out += line;
+  std::snprintf(line, sizeof line, "pictures drawn but never shown: %llu of %llu\n",
+                static_cast<unsigned long long>(s.overtaken), static_cast<unsigned long long>(s.published));
+  out += line;
+  const LatenessHistogram& l = s.lateness;
+  std::snprintf(line, sizeof line,
+                "game thread wake-up lateness over %llu waits: median %.1f ms, 90 %% %.1f ms, 99 %% %.1f ms, "
+                "at most %.1f ms\n",
+                static_cast<unsigned long long>(l.count()), l.percentile(0.5), l.percentile(0.9), l.percentile(0.99),
+                l.maximum());
+  out += line;
+  if (s.firstPictureSeconds >= 0) {
+    std::snprintf(line, sizeof line, "first picture shown %.0f ms after the program started\n",
+                  s.firstPictureSeconds * 1000);
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace tmz

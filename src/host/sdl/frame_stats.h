@@ -1,0 +1,44 @@
+#pragma once
+// Frame-pacing figures of a window run, for --stats: how many pictures the
+// display showed, how many the game drew that the display never showed, and
+// how late the game thread woke from its waits. They tell a slow machine
+// (late wake-ups, pictures overtaken) from a slow game.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tmz {
+
+// Wake-up lateness in steps of 0.1 ms up to 100 ms; later ones count in the
+// last bucket. Fixed size, so recording never allocates.
+class LatenessHistogram {
+ public:
+  static constexpr int kBucketsPerMillisecond = 10;
+  static constexpr std::size_t kBuckets = 1000;
+
+  void record(double milliseconds);
+  std::uint64_t count() const { return count_; }
+  // The lateness that `fraction` (0..1) of the waits did not exceed, to the
+  // bucket's upper edge.
+  double percentile(double fraction) const;
+  double maximum() const { return maximum_; }
+
+ private:
+  std::array<std::uint64_t, kBuckets> buckets_{};
+  std::uint64_t count_ = 0;
+  double maximum_ = 0;
+};
+
+struct FrameStats {
+  std::uint64_t published = 0;      // pictures handed to the display thread
+  std::uint64_t overtaken = 0;      // of those, replaced by a newer one before it was shown
+  std::uint64_t shown = 0;          // pictures presented
+  double seconds = 0;               // real time of the run
+  double firstPictureSeconds = -1;  // from program start to the first picture of the game shown
+  LatenessHistogram lateness;
+};
+
+// The figures as a few lines of text.
+std::string describe(const FrameStats& stats);
+
+}  // namespace tmz
