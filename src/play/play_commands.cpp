@@ -13,8 +13,21 @@ std::string moveTo(int x, int y) { return "bm" + numberText(x) + "," + numberTex
 }  // namespace
 
 std::string headBeadCommands(int x, int y, int color) {
+  // Built in one buffer: the movement loop draws a bead every step.
   const std::string c = numberText(color);
-  return moveTo(x, y) + "c" + c + "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p" + c + "," + c;
+  std::string text;
+  text.reserve(80);
+  text += "bm";
+  text += numberText(x);
+  text += ',';
+  text += numberText(y);
+  text += 'c';
+  text += c;
+  text += "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p";
+  text += c;
+  text += ',';
+  text += c;
+  return text;
 }
 
 std::string appleCommands(int column, int row) {

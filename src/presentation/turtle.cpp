@@ -19,20 +19,18 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 constexpr int kMaxDigits = 5;
 
-// Reads the command text left to right; blanks and tabs are never seen.
+// Reads the command text left to right; blanks and tabs are never seen:
+// the position always rests on a character that is not one.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : text_(text) { skipBlanks(); }
 
-  bool atEnd() {
-    skipBlanks();
-    return pos_ == text_.size();
-  }
+  bool atEnd() const { return pos_ == text_.size(); }
   // The next character, or 0 at the end.
-  char peek() { return atEnd() ? '\0' : text_[pos_]; }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
   char take() {
     const char c = peek();
-    if (c != '\0') ++pos_;
+    if (c != '\0') advance();
     return c;
   }
 
@@ -46,19 +44,20 @@ class Reader {
     bool negative = false;
     for (char c = peek(); c == '+' || c == '-'; c = peek()) {
       if (c == '-') negative = !negative;
-      ++pos_;
+      advance();
     }
     Number n;
     int digits = 0;
-    while (isDigit(peek())) {
+    for (char c = peek(); isDigit(c); c = peek()) {
       if (digits == kMaxDigits) fail();
-      n.value = n.value * 10 + (take() - '0');
+      n.value = n.value * 10 + (c - '0');
       ++digits;
+      advance();
     }
     if (digits == kMaxDigits && !atEnd()) fail();
     n.hasDigits = digits > 0;
     if (negative) n.value = -n.value;
-    if (peek() == ';') ++pos_;
+    if (peek() == ';') advance();
     return n;
   }
   int requiredNumber() {
@@ -71,6 +70,10 @@ class Reader {
   }
 
  private:
+  void advance() {
+    ++pos_;
+    skipBlanks();
+  }
   void skipBlanks() {
     while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
   }

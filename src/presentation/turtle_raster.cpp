@@ -1,6 +1,7 @@
 #include "presentation/turtle_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdlib>
 #include <memory>
@@ -84,12 +85,29 @@ bool paintTurtleFill(Picture& picture, int x, int y, std::uint8_t fill, std::uin
   struct Seed {
     std::int16_t x, y;
   };
-  std::vector<Seed> seeds;
-  seeds.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+  // Small fills (the worm's head bead, once per step) keep their seeds on
+  // the stack; larger ones go on in a vector.
+  std::array<Seed, 64> nearSeeds;
+  std::size_t nearCount = 0;
+  std::vector<Seed> moreSeeds;
+  auto push = [&](int sx, int sy) {
+    const Seed seed{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)};
+    if (nearCount < nearSeeds.size()) {
+      nearSeeds[nearCount++] = seed;
+    } else {
+      moreSeeds.push_back(seed);
+    }
+  };
+  push(x, y);
   bool drawn = false;
-  while (!seeds.empty()) {
-    const Seed seed = seeds.back();
-    seeds.pop_back();
+  while (nearCount > 0 || !moreSeeds.empty()) {
+    Seed seed;
+    if (!moreSeeds.empty()) {
+      seed = moreSeeds.back();
+      moreSeeds.pop_back();
+    } else {
+      seed = nearSeeds[--nearCount];
+    }
     const int sy = seed.y;
     if (!open(seed.x, sy)) continue;
     int left = seed.x, right = seed.x;
@@ -105,7 +123,7 @@ bool paintTurtleFill(Picture& picture, int x, int y, std::uint8_t fill, std::uin
       bool inRun = false;
       for (int cx = left; cx <= right; ++cx) {
         const bool o = open(cx, ny);
-        if (o && !inRun) seeds.push_back({static_cast<std::int16_t>(cx), static_cast<std::int16_t>(ny)});
+        if (o && !inRun) push(cx, ny);
         inRun = o;
       }
     }
