@@ -36,6 +36,7 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
       {"key up sideways\n", "--headless --script s.txt", "sideways"},
       {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
       {"shot\n", "--headless --script s.txt", "s.txt:1"},
+      {nullptr, "--headless --stats", "--stats"},
   };
   for (const Case& c : cases) {
     GameFolder folder;

@@ -39,6 +39,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.wavPath = value();
     } else if (a == "--mute") {
       cl.mute = true;
+    } else if (a == "--stats") {
+      cl.stats = true;
     } else if (a == "--help") {
       cl.help = true;
     } else if (a == "--version") {
@@ -48,18 +50,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!cl.wavPath.empty() && !cl.headless) throw CommandLineError{"option --wav goes with --headless"};
+  if (cl.stats && cl.headless) throw CommandLineError{"option --stats goes with the window, not --headless"};
   return cl;
 }
 
 const char* usageText() {
   return "usage: tamazkaze [--headless] [--script FILE] [--start-time HH:MM:SS.hh]\n"
-         "                 [--wav FILE] [--mute] [--help] [--version]\n"
+         "                 [--wav FILE] [--mute] [--stats] [--help] [--version]\n"
          "\n"
          "  --headless         run without a window or sound, on virtual time\n"
          "  --script FILE      play the keys, waits and screenshots of FILE (- is standard input)\n"
          "  --start-time T     the time of day the headless clock starts at (default 12:00:00.00)\n"
          "  --wav FILE         headless: record the speaker into a WAV file\n"
          "  --mute             open no sound device\n"
+         "  --stats            at the end, print the pictures shown, those drawn but never shown,\n"
+         "                     and how late the game woke from its waits (a slow machine or a slow game)\n"
          "\n"
          "Script lines (# starts a comment):\n"
          "  wait MS            let MS milliseconds of machine time pass\n"

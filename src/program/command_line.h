@@ -15,6 +15,7 @@ struct CommandLine {
   bool startTimeGiven = false;
   std::string wavPath;
   bool mute = false;
+  bool stats = false;
   bool help = false;
   bool version = false;
 };

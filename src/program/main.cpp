@@ -1,4 +1,5 @@
 // tamazkaze: chooses the host, loads the font and runs the game.
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,6 +33,7 @@ std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(i
 
 int main(int argc, char** argv) {
   using namespace tmz;
+  const auto programStart = std::chrono::steady_clock::now();
   CommandLine cl;
   std::vector<ScriptAction> script;
   try {
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
   SdlHostOptions options;
   options.script = std::move(script);
   options.mute = cl.mute;
+  options.stats = cl.stats;
+  options.programStart = programStart;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
   return runWithSdlHost(std::move(options), game);
 }

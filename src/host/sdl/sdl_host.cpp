@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -64,6 +65,36 @@ bool startVideo(std::string& error) {
   return false;
 }
 
+// The log of pictures handed to the display: one line per picture, its
+// steady-clock time in nanoseconds and the picture rectangles redrawn; the
+// first line gives machine time 0 on the same clock.
+struct PresentLog {
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Close> file;
+
+  PresentLog(const SteadyMachineClock& clock) {
+    const char* path = SDL_getenv("TMZ_PRESENT_LOG");
+    if (path == nullptr) return;
+    file.reset(std::fopen(path, "w"));
+    if (!file) {
+      std::cerr << "tamazkaze: cannot write the picture log " << path << "; going on without it\n";
+      return;
+    }
+    std::fprintf(file.get(), "origin %lld\n", static_cast<long long>(nanoseconds(clock.start())));
+  }
+  static long long nanoseconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+  }
+  void shown(const std::vector<PictureRect>& parts) {
+    if (!file) return;
+    std::fprintf(file.get(), "%lld", nanoseconds(std::chrono::steady_clock::now()));
+    for (const PictureRect& r : parts) std::fprintf(file.get(), " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
+    std::fputc('\n', file.get());
+  }
+};
+
 void pushWake(Uint32 type, WakeCode code) {
   SDL_Event e{};
   e.type = type;
@@ -109,6 +140,8 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   KeyboardReader keyboard;
   std::vector<KeyPress> keys;
   Picture shown;
+  PresentLog presentLog(clock);
+  FrameStats stats;
   for (bool running = true; running;) {
     SDL_Event e;
     if (SDL_WaitEvent(&e) == 0) {
@@ -136,10 +169,24 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
         redraw = true;
       }
     } while (SDL_PollEvent(&e) != 0);
-    if (newPicture && host.takePicture(shown)) redraw = true;
-    if (redraw && running) window->present(shown);
+    if (newPicture && host.takePicture(shown)) {
+      presentLog.shown(window->present(shown));
+      if (stats.shown++ == 0) {
+        stats.firstPictureSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - options.programStart).count();
+      }
+    }
+    if (redraw && running) window->redraw();
   }
   gameThread.join();
+  if (options.stats) {
+    const FrameStats fromGame = host.stats();
+    stats.published = fromGame.published;
+    stats.overtaken = fromGame.overtaken;
+    stats.lateness = fromGame.lateness;
+    stats.seconds = cyclesToSeconds(clock.now());
+    std::cout << "tamazkaze: " << window->pathName() << "\n" << describe(stats);
+  }
   speaker.reset();
   window.reset();
   if (failure) std::rethrow_exception(failure);

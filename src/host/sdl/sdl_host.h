@@ -1,6 +1,7 @@
 #pragma once
 // The SDL host: a resizable window showing the 320 x 200 picture sharply at
 // 4:3, the keyboard, and the speaker on the sound device.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ struct SdlHostOptions {
   std::vector<ScriptAction> script;          // empty: no script
   bool mute = false;                         // open no sound device
   std::optional<Hundredths> startTimeOfDay;  // default: the system clock
+  bool stats = false;                        // print the frame-pacing figures at the end
+  std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };
 
 // Opens the window and runs `game` on a thread of its own against the SDL
@@ -21,6 +24,10 @@ struct SdlHostOptions {
 // Returns what `game` returns; when the window is closed, the game's next
 // call into the host throws HostExit. When no display can be opened, says
 // so in one sentence on standard error and returns 1.
+//
+// With TMZ_PRESENT_LOG set to a file name, every picture handed to the
+// display is logged there with its time and the parts redrawn, for the
+// key-to-picture benchmark.
 int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game);
 
 }  // namespace tmz

@@ -15,6 +15,8 @@ class SteadyMachineClock {
   SteadyMachineClock() : start_(Clock::now()) {}
 
   MachineTime now() const { return toMachineTime(Clock::now()); }
+  // The moment of machine time 0.
+  Clock::time_point start() const { return start_; }
 
   MachineTime toMachineTime(Clock::time_point t) const {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t - start_).count();

@@ -1,0 +1,57 @@
+#include "host/sdl/nearest_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tmz {
+namespace {
+
+// first[s] = the first output index whose centre falls on source index s.
+void mapCentres(std::vector<int>& first, int sourceSize, int outputSize) {
+  int d = 0;
+  for (int s = 0; s <= sourceSize; ++s) {
+    // Output index d shows source floor((d + 0.5) * sourceSize / outputSize).
+    while (d < outputSize && (2 * d + 1) * sourceSize < 2 * s * outputSize) ++d;
+    first[static_cast<std::size_t>(s)] = d;
+  }
+}
+
+}  // namespace
+
+void NearestScaler::setArea(int x, int y, int w, int h) {
+  x_ = x;
+  y_ = y;
+  mapCentres(firstColumn_, kScreenWidth, std::max(w, 0));
+  mapCentres(firstRow_, kScreenHeight, std::max(h, 0));
+}
+
+PictureRect NearestScaler::outputOf(const PictureRect& r) const {
+  const int left = firstColumn_[static_cast<std::size_t>(r.x)];
+  const int right = firstColumn_[static_cast<std::size_t>(r.x + r.w)];
+  const int top = firstRow_[static_cast<std::size_t>(r.y)];
+  const int bottom = firstRow_[static_cast<std::size_t>(r.y + r.h)];
+  return {x_ + left, y_ + top, right - left, bottom - top};
+}
+
+void NearestScaler::scale(const Picture& picture, const OutputColors& colors, const PictureRect& r, std::uint32_t* out,
+                          int pitch) const {
+  const int left = firstColumn_[static_cast<std::size_t>(r.x)];
+  const auto width = static_cast<std::size_t>(firstColumn_[static_cast<std::size_t>(r.x + r.w)] - left);
+  for (int sy = r.y; sy < r.y + r.h; ++sy) {
+    const int top = firstRow_[static_cast<std::size_t>(sy)], bottom = firstRow_[static_cast<std::size_t>(sy) + 1];
+    if (top == bottom) continue;  // a picture row that no output row shows
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y_ + top) * pitch + x_ + left;
+    const std::uint8_t* source = &picture.pixels[static_cast<std::size_t>(sy) * kScreenWidth];
+    std::uint32_t* p = row;
+    for (int sx = r.x; sx < r.x + r.w; ++sx) {
+      const std::uint32_t c = colors[source[sx]];
+      const int n = firstColumn_[static_cast<std::size_t>(sx) + 1] - firstColumn_[static_cast<std::size_t>(sx)];
+      for (int i = 0; i < n; ++i) *p++ = c;
+    }
+    for (int dy = top + 1; dy < bottom; ++dy) {
+      std::memcpy(out + static_cast<std::ptrdiff_t>(y_ + dy) * pitch + x_ + left, row, width * sizeof(std::uint32_t));
+    }
+  }
+}
+
+}  // namespace tmz

@@ -1,0 +1,72 @@
+#include "host/sdl/picture_changes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tmz {
+namespace {
+
+constexpr int kTile = 8;
+constexpr int kTileColumns = kScreenWidth / kTile;
+constexpr int kTileRows = kScreenHeight / kTile;
+
+bool tileDiffers(const Picture& a, const Picture& b, int column, int row) {
+  const std::size_t first =
+      static_cast<std::size_t>(row * kTile) * kScreenWidth + static_cast<std::size_t>(column * kTile);
+  for (int y = 0; y < kTile; ++y) {
+    const std::size_t at = first + static_cast<std::size_t>(y) * kScreenWidth;
+    std::uint64_t wa = 0, wb = 0;
+    std::memcpy(&wa, &a.pixels[at], sizeof wa);
+    std::memcpy(&wb, &b.pixels[at], sizeof wb);
+    if (wa != wb) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects) {
+  out.clear();
+  if (shown.palette != next.palette) {
+    out.push_back(kWholePicture);
+    return;
+  }
+  // Runs of changed tiles along each row, in tile units; a run equal to
+  // the one right above it makes that rectangle taller.
+  std::array<std::size_t, kTileColumns> openAt{};  // index into out + 1 of the rect ending above, by run start
+  for (int row = 0; row < kTileRows; ++row) {
+    std::array<std::size_t, kTileColumns> openHere{};
+    for (int column = 0; column < kTileColumns;) {
+      if (!tileDiffers(shown, next, column, row)) {
+        ++column;
+        continue;
+      }
+      const int start = column++;
+      while (column < kTileColumns && tileDiffers(shown, next, column, row)) ++column;
+      const PictureRect run{start * kTile, row * kTile, (column - start) * kTile, kTile};
+      const std::size_t above = openAt[static_cast<std::size_t>(start)];
+      if (above != 0 && out[above - 1].w == run.w && out[above - 1].y + out[above - 1].h == run.y) {
+        out[above - 1].h += kTile;
+        openHere[static_cast<std::size_t>(start)] = above;
+      } else {
+        out.push_back(run);
+        openHere[static_cast<std::size_t>(start)] = out.size();
+      }
+    }
+    openAt = openHere;
+  }
+  if (out.size() > maxRects) {
+    PictureRect box = out.front();
+    for (const PictureRect& r : out) {
+      const int right = std::max(box.x + box.w, r.x + r.w), bottom = std::max(box.y + box.h, r.y + r.h);
+      box.x = std::min(box.x, r.x);
+      box.y = std::min(box.y, r.y);
+      box.w = right - box.x;
+      box.h = bottom - box.y;
+    }
+    out.assign(1, box);
+  }
+}
+
+}  // namespace tmz
