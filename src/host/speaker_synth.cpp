@@ -176,6 +176,10 @@ void SpeakerSynth::change(MachineTime at, std::uint32_t divisor) {
   changes.push_back({at, divisor});
 }
 
+bool SpeakerSynth::silent() const {
+  return impl_->changes.empty() && !impl_->oscillator.running() && impl_->fade == 0.0;
+}
+
 void SpeakerSynth::render(std::int16_t* out, std::size_t count) {
   for (std::size_t done = 0; done < count;) {
     const std::size_t n = std::min(count - done, kMaxBlock);

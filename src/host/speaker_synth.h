@@ -53,6 +53,10 @@ class SpeakerSynth {
   // Renders the next `count` samples of the stream.
   void render(std::int16_t* out, std::size_t count);
 
+  // Whether nothing sounds and nothing is waiting to: no tone, none fading
+  // out, no change to come.
+  bool silent() const;
+
   // How far render() looks past the samples it writes.
   static constexpr std::size_t kLookaheadSamples = 16;
   static constexpr std::size_t kMaxChanges = 256;

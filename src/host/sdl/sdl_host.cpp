@@ -165,6 +165,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
         keys.clear();
         keyboard.read(e, keys);
         for (const KeyPress& k : keys) host.pressKey(k);
+        if (speaker && !keys.empty()) speaker->expectSound();
       } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
         redraw = true;
       }

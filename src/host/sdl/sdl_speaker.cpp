@@ -2,88 +2,139 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 namespace tmz {
 namespace {
 
-// How far the sound lags behind machine time: enough to cover a few device
-// buffers, little enough not to be heard.
-constexpr MachineTime kLatency = millisecondsToCycles(40);
-// The drift that is let grow before the mapping is moved back.
-constexpr double kDriftLimit = static_cast<double>(millisecondsToCycles(5));
-// The running average of the stream's lead follows about 64 callbacks.
-constexpr double kAverageWeight = 1.0 / 64;
-// The lead is taken as settled after half a second of sound.
-constexpr std::uint64_t kSettleDivisor = 2;
+constexpr int kSampleRate = 48000;
+// A buffer of 5.3 ms at 48 kHz.
+constexpr int kBufferSamples = 256;
+// The lead covers one buffer and this much lateness of a callback or of
+// the game thread.
+constexpr MachineTime kLeadMargin = millisecondsToCycles(4);
+// Silence, with no key pressed, after which the device is closed.
+constexpr MachineTime kCloseAfter = millisecondsToCycles(5000);
 
 }  // namespace
 
 std::unique_ptr<SdlSpeaker> SdlSpeaker::open(const SteadyMachineClock& clock) {
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock));
-  SDL_AudioSpec want{};
-  want.freq = 48000;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = &SdlSpeaker::render;
-  want.userdata = speaker.get();
-  SDL_AudioSpec have{};
-  // A device opens paused, so the callback does not run before the
-  // synthesiser exists.
-  speaker->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (speaker->device_ == 0) return nullptr;
-  speaker->synth_ = std::make_unique<SpeakerSynth>(have.freq);
-  speaker->origin_ = static_cast<std::int64_t>(clock.now());
+  if (!speaker->openDevice()) return nullptr;
+  const MachineTime period = static_cast<MachineTime>(kBufferSamples) * kInputClockHz / kSampleRate;
+  {
+    std::lock_guard lock(speaker->mutex_);
+    speaker->timing_.emplace(speaker->sampleRate_, period + kLeadMargin);
+    speaker->state_ = Device::Open;
+  }
   SDL_PauseAudioDevice(speaker->device_, 0);
+  speaker->keeper_ = std::thread([s = speaker.get()] { s->keep(); });
   return speaker;
 }
 
+bool SdlSpeaker::openDevice() {
+  SDL_AudioSpec want{};
+  want.freq = sampleRate_ != 0 ? sampleRate_ : kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = &SdlSpeaker::render;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // A device opens paused, so the callback does not run before the
+  // synthesiser exists. A reopened one keeps the first one's rate.
+  const int allowed = sampleRate_ != 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
+  if (device_ == 0) return false;
+  if (!synth_) {
+    sampleRate_ = have.freq;
+    synth_ = std::make_unique<SpeakerSynth>(have.freq);
+  }
+  return true;
+}
+
 SdlSpeaker::~SdlSpeaker() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  keeperWake_.notify_one();
+  if (keeper_.joinable()) keeper_.join();
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SdlSpeaker::wakeKeeper(Device wanted) {
+  state_ = wanted;
+  keeperWake_.notify_one();
 }
 
 void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   std::lock_guard lock(mutex_);
-  // Changes from before the stream began take effect at its start.
-  const std::int64_t onStream = static_cast<std::int64_t>(at + kLatency) - origin_;
-  const MachineTime streamAt = onStream > 0 ? static_cast<MachineTime>(onStream) : 0;
   // The synthesiser would replace them too; doing it here keeps the queue
   // as short as the music's own.
-  while (!pending_.empty() && pending_.back().at >= streamAt) pending_.pop_back();
-  pending_.push_back({streamAt, divisor});
+  while (!pending_.empty() && pending_.back().at >= at) pending_.pop_back();
+  pending_.push_back({at, divisor});
+  if (state_ == Device::Closed) wakeKeeper(Device::Opening);
 }
 
-void SdlSpeaker::track(std::int64_t streamAhead) {
-  ahead_ += (static_cast<double>(streamAhead) - ahead_) * kAverageWeight;
-  if (!settled_) {
-    if (samplesRendered_ >= static_cast<std::uint64_t>(synth_->sampleRate()) / kSettleDivisor) {
-      settledAhead_ = ahead_;
-      settled_ = true;
+void SdlSpeaker::expectSound() {
+  std::lock_guard lock(mutex_);
+  lastKey_ = clock_.now();
+  if (state_ == Device::Closed) wakeKeeper(Device::Opening);
+}
+
+void SdlSpeaker::keep() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    keeperWake_.wait(lock, [this] { return quit_ || state_ == Device::Opening || state_ == Device::Closing; });
+    if (quit_) return;
+    if (state_ == Device::Closing) {
+      // Closing waits for the audio thread, whose callback takes the lock.
+      const std::uint32_t device = device_;
+      lock.unlock();
+      SDL_CloseAudioDevice(device);
+      lock.lock();
+      device_ = 0;
+      // A change that came meanwhile opens it again at once.
+      state_ = pending_.empty() ? Device::Closed : Device::Opening;
+    } else {
+      lock.unlock();
+      const bool opened = openDevice();
+      lock.lock();
+      if (!opened) {
+        state_ = Device::Failed;  // no sound from now on, as with no device
+        continue;
+      }
+      timing_->restart();
+      state_ = Device::Open;
+      SDL_PauseAudioDevice(device_, 0);
     }
-    return;
   }
-  const double drift = ahead_ - settledAhead_;
-  if (std::abs(drift) < kDriftLimit) return;
-  // A stream that runs ahead plays changes early: place them later.
-  const auto shift = static_cast<std::int64_t>(drift);
-  origin_ -= shift;
-  ahead_ -= static_cast<double>(shift);
 }
 
 void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(self);
   const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-  const auto rate = static_cast<std::uint64_t>(speaker.synth_->sampleRate());
-  const auto streamTime = static_cast<std::int64_t>(speaker.samplesRendered_ * kInputClockHz / rate);
+  const MachineTime now = speaker.clock_.now();
+  bool idle = false;
   {
     std::lock_guard lock(speaker.mutex_);
-    speaker.track(streamTime - (static_cast<std::int64_t>(speaker.clock_.now()) - speaker.origin_));
-    for (; !speaker.pending_.empty(); speaker.pending_.pop_front())
-      speaker.synth_->change(speaker.pending_.front().at, speaker.pending_.front().divisor);
+    SpeakerTiming& timing = *speaker.timing_;
+    const MachineTime earliest = speaker.pending_.empty() ? kNever : speaker.pending_.front().at;
+    timing.atCallback(now, speaker.samplesRendered_, earliest, speaker.synth_->silent() && speaker.pending_.empty());
+    for (; !speaker.pending_.empty(); speaker.pending_.pop_front()) {
+      const Change& c = speaker.pending_.front();
+      speaker.synth_->change(timing.place(c.at), c.divisor);
+    }
+    idle = now - std::min(now, speaker.lastKey_) > kCloseAfter;
   }
   speaker.synth_->render(reinterpret_cast<std::int16_t*>(stream), count);
   speaker.samplesRendered_ += count;
+
+  speaker.silentSamples_ = speaker.synth_->silent() ? speaker.silentSamples_ + count : 0;
+  const auto closeAfterSamples = static_cast<std::uint64_t>(cyclesToSeconds(kCloseAfter) * speaker.sampleRate_);
+  if (idle && speaker.silentSamples_ > closeAfterSamples) {
+    std::lock_guard lock(speaker.mutex_);
+    if (speaker.state_ == Device::Open && speaker.pending_.empty()) speaker.wakeKeeper(Device::Closing);
+  }
 }
 
 }  // namespace tmz

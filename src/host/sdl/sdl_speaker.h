@@ -1,19 +1,26 @@
 #pragma once
 // The PC speaker on the sound device: the audio callback renders a
-// SpeakerSynth, and each divisor change is placed a fixed latency after its
-// machine time, so the sound follows the game a constant small amount late.
-// The device's sample clock and the system clock drift apart slowly; the
-// callback watches the gap between them and moves the mapping back when it
-// has grown by more than a few milliseconds.
+// SpeakerSynth, and SpeakerTiming places each divisor change one short lead
+// after its machine time, so the sound follows the game a small, constant
+// amount late (the lead plus the device's buffer, under 20 ms).
+//
+// A device that plays silence still wakes a thread for every buffer, so it
+// is closed once the speaker has been silent, with nothing to come, for a
+// few seconds without a key press; a change or a key press opens it again
+// on a thread of its own, and the changes that waited keep their timing.
 //
 // The game thread hands the changes over in a queue of fixed size under a
 // lock; the callback takes them and renders without allocating.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "host/fixed_queue.h"
 #include "host/machine_time.h"
+#include "host/sdl/speaker_timing.h"
 #include "host/sdl/steady_machine_clock.h"
 #include "host/speaker_synth.h"
 
@@ -31,30 +38,43 @@ class SdlSpeaker {
   // From machine time `at` on, the square wave of `divisor` (0: silence).
   // Called from the game thread.
   void change(MachineTime at, std::uint32_t divisor);
+  // A key was pressed: a sound may follow, so the device should be open.
+  void expectSound();
+
+  // The lead of the changes, for figures.
+  MachineTime lead() const { return timing_->lead(); }
 
  private:
+  enum class Device { Open, Closing, Closed, Opening, Failed };
+  struct Change {
+    MachineTime at;  // machine time
+    std::uint32_t divisor;
+  };
+
   explicit SdlSpeaker(const SteadyMachineClock& clock) : clock_(clock) {}
+  bool openDevice();
   static void render(void* self, std::uint8_t* stream, int bytes);
-  // Follows the drift between the sample clock and the system clock.
-  void track(std::int64_t streamAhead);
+  // Opens and closes the device when asked.
+  void keep();
+  void wakeKeeper(Device wanted);  // with mutex_ held
 
   const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
-  std::unique_ptr<SpeakerSynth> synth_;  // audio thread only, once started
+  int sampleRate_ = 0;
+  std::unique_ptr<SpeakerSynth> synth_;  // audio thread only while the device is open
+  std::optional<SpeakerTiming> timing_;  // guarded by mutex_
   std::uint64_t samplesRendered_ = 0;    // audio thread only
+  std::uint64_t silentSamples_ = 0;      // audio thread only
 
   std::mutex mutex_;
-  // The machine time that the stream's first sample stands for; moved to
-  // follow drift.
-  std::int64_t origin_ = 0;
-  // How far the stream runs ahead of the system clock at a callback: its
-  // running average, and the value it had once the device had settled.
-  double ahead_ = 0;
-  double settledAhead_ = 0;
-  bool settled_ = false;
-  // Changes on the stream's clock, not yet given to the synthesiser. The
-  // music queue keeps them far below the capacity; one beyond it is dropped.
-  FixedQueue<SpeakerChange, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_
+  std::condition_variable keeperWake_;
+  Device state_ = Device::Closed;  // guarded by mutex_
+  bool quit_ = false;              // guarded by mutex_
+  MachineTime lastKey_ = 0;        // guarded by mutex_
+  // Changes not yet given to the synthesiser. The music queue keeps them
+  // far below the capacity; one beyond it is dropped.
+  FixedQueue<Change, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_
+  std::thread keeper_;
 };
 
 }  // namespace tmz
