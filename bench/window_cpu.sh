@@ -26,7 +26,9 @@ states=("$@")
 game=$build/game/tamazkaze
 sleeper=$build/bench/bare_sleeper
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-settle=3
+# Seconds before measuring: the window settles; in the menu the sound
+# device is closed after five seconds of silence.
+settle_for() { [[ $1 == menu* ]] && echo 7 || echo 3; }
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -71,6 +73,7 @@ state_script() {
 
 printf '%-10s %9s %10s %7s %11s\n' state "game %" "sleeper %" ratio "pictures/s"
 for state in "${states[@]}"; do
+  settle=$(settle_for "$state")
   total=$((seconds + settle + 2))
   state_script "$total" "$state" >"$work/script.txt"
   extra=()
