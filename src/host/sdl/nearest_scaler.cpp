@@ -23,7 +23,23 @@ void NearestScaler::setArea(int x, int y, int w, int h) {
   y_ = y;
   mapCentres(firstColumn_, kScreenWidth, std::max(w, 0));
   mapCentres(firstRow_, kScreenHeight, std::max(h, 0));
+  for (std::size_t sx = 0; sx < widths_.size(); ++sx) widths_[sx] = firstColumn_[sx + 1] - firstColumn_[sx];
+  uniformWidth_ = std::all_of(widths_.begin(), widths_.end(), [&](int n) { return n == widths_[0]; }) ? widths_[0] : 0;
 }
+
+namespace {
+
+// One picture row into output pixels, each picture pixel `N` wide.
+template <int N>
+std::uint32_t* expandRow(const std::uint8_t* source, int count, const OutputColors& colors, std::uint32_t* p) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t c = colors[source[i]];
+    for (int k = 0; k < N; ++k) *p++ = c;
+  }
+  return p;
+}
+
+}  // namespace
 
 PictureRect NearestScaler::outputOf(const PictureRect& r) const {
   const int left = firstColumn_[static_cast<std::size_t>(r.x)];
@@ -42,11 +58,18 @@ void NearestScaler::scale(const Picture& picture, const OutputColors& colors, co
     if (top == bottom) continue;  // a picture row that no output row shows
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y_ + top) * pitch + x_ + left;
     const std::uint8_t* source = &picture.pixels[static_cast<std::size_t>(sy) * kScreenWidth];
-    std::uint32_t* p = row;
-    for (int sx = r.x; sx < r.x + r.w; ++sx) {
-      const std::uint32_t c = colors[source[sx]];
-      const int n = firstColumn_[static_cast<std::size_t>(sx) + 1] - firstColumn_[static_cast<std::size_t>(sx)];
-      for (int i = 0; i < n; ++i) *p++ = c;
+    switch (uniformWidth_) {
+      case 1: expandRow<1>(source + r.x, r.w, colors, row); break;
+      case 2: expandRow<2>(source + r.x, r.w, colors, row); break;
+      case 3: expandRow<3>(source + r.x, r.w, colors, row); break;
+      case 4: expandRow<4>(source + r.x, r.w, colors, row); break;
+      default: {
+        std::uint32_t* p = row;
+        for (int sx = r.x; sx < r.x + r.w; ++sx) {
+          const std::uint32_t c = colors[source[sx]];
+          for (int i = 0, n = widths_[static_cast<std::size_t>(sx)]; i < n; ++i) *p++ = c;
+        }
+      }
     }
     for (int dy = top + 1; dy < bottom; ++dy) {
       std::memcpy(out + static_cast<std::ptrdiff_t>(y_ + dy) * pitch + x_ + left, row, width * sizeof(std::uint32_t));

@@ -36,6 +36,10 @@ class NearestScaler {
   // same for rows.
   std::vector<int> firstColumn_ = std::vector<int>(kScreenWidth + 1, 0);
   std::vector<int> firstRow_ = std::vector<int>(kScreenHeight + 1, 0);
+  // The output columns of each picture column, and that number when it is
+  // the same for all (a whole multiple), else 0.
+  std::vector<int> widths_ = std::vector<int>(kScreenWidth, 0);
+  int uniformWidth_ = 0;
 };
 
 }  // namespace tmz
