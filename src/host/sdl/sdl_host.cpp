@@ -187,6 +187,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     stats.lateness = fromGame.lateness;
     stats.seconds = cyclesToSeconds(clock.now());
     std::cout << "tamazkaze: " << window->pathName() << "\n" << describe(stats);
+    if (speaker) std::cout << describe(speaker->stats());
   }
   speaker.reset();
   window.reset();

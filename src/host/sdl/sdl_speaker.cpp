@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace tmz {
 namespace {
 
@@ -16,6 +18,18 @@ constexpr MachineTime kCloseAfter = millisecondsToCycles(5000);
 
 }  // namespace
 
+std::string describe(const SoundStats& s) {
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "sound: lead %.1f ms and a device buffer of %.1f ms; from a change's machine time to its first sample "
+                "leaving the game over %llu changes: median %.1f ms, 99 %% %.1f ms, at most %.1f ms; %llu came too "
+                "late for their place; device closed for silence %llu times\n",
+                s.leadMs, s.bufferMs, static_cast<unsigned long long>(s.lag.count()), s.lag.percentile(0.5),
+                s.lag.percentile(0.99), s.lag.maximum(), static_cast<unsigned long long>(s.late),
+                static_cast<unsigned long long>(s.closed));
+  return line;
+}
+
 std::unique_ptr<SdlSpeaker> SdlSpeaker::open(const SteadyMachineClock& clock) {
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock));
   if (!speaker->openDevice()) return nullptr;
@@ -23,6 +37,8 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::open(const SteadyMachineClock& clock) {
   {
     std::lock_guard lock(speaker->mutex_);
     speaker->timing_.emplace(speaker->sampleRate_, period + kLeadMargin);
+    speaker->stats_.leadMs = cyclesToSeconds(period + kLeadMargin) * 1000;
+    speaker->stats_.bufferMs = cyclesToSeconds(period) * 1000;
     speaker->state_ = Device::Open;
   }
   SDL_PauseAudioDevice(speaker->device_, 0);
@@ -93,6 +109,7 @@ void SdlSpeaker::keep() {
       SDL_CloseAudioDevice(device);
       lock.lock();
       device_ = 0;
+      ++stats_.closed;
       // A change that came meanwhile opens it again at once.
       state_ = pending_.empty() ? Device::Closed : Device::Opening;
     } else {
@@ -110,6 +127,11 @@ void SdlSpeaker::keep() {
   }
 }
 
+SoundStats SdlSpeaker::stats() {
+  std::lock_guard lock(mutex_);
+  return stats_;
+}
+
 void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(self);
   const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
@@ -120,9 +142,27 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
     SpeakerTiming& timing = *speaker.timing_;
     const MachineTime earliest = speaker.pending_.empty() ? kNever : speaker.pending_.front().at;
     timing.atCallback(now, speaker.samplesRendered_, earliest, speaker.synth_->silent() && speaker.pending_.empty());
+    const double cyclesPerSample = static_cast<double>(kInputClockHz) / speaker.sampleRate_;
+    // Changes are handed over only when their samples are near, so each is
+    // placed with the mapping as it is then, drift followed.
+    const double horizon =
+        static_cast<double>(speaker.samplesRendered_ + 2 * count + SpeakerSynth::kLookaheadSamples) * cyclesPerSample;
     for (; !speaker.pending_.empty(); speaker.pending_.pop_front()) {
       const Change& c = speaker.pending_.front();
-      speaker.synth_->change(timing.place(c.at), c.divisor);
+      if (static_cast<double>(c.at) - timing.origin() >= horizon) break;
+      const MachineTime streamAt = timing.place(c.at);
+      if (static_cast<double>(streamAt) < static_cast<double>(speaker.samplesRendered_) * cyclesPerSample) {
+        ++speaker.stats_.late;
+      }
+      speaker.synth_->change(streamAt, c.divisor);
+      // A full record only loses a figure.
+      speaker.placed_.push_back({static_cast<std::uint64_t>(static_cast<double>(streamAt) / cyclesPerSample), c.at});
+    }
+    // The changes whose first sample this callback renders leave now.
+    const std::uint64_t end = speaker.samplesRendered_ + count;
+    for (; !speaker.placed_.empty() && speaker.placed_.front().sample < end; speaker.placed_.pop_front()) {
+      const MachineTime at = speaker.placed_.front().at;
+      speaker.stats_.lag.record(cyclesToSeconds(now - std::min(now, at)) * 1000);
     }
     idle = now - std::min(now, speaker.lastKey_) > kCloseAfter;
   }

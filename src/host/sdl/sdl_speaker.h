@@ -16,15 +16,28 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "host/fixed_queue.h"
 #include "host/machine_time.h"
+#include "host/sdl/frame_stats.h"
 #include "host/sdl/speaker_timing.h"
 #include "host/sdl/steady_machine_clock.h"
 #include "host/speaker_synth.h"
 
 namespace tmz {
+
+// How late the sound came out, for --stats.
+struct SoundStats {
+  double leadMs = 0, bufferMs = 0;
+  // From a change's machine time to the callback that rendered its first
+  // sample, which hands it to the device.
+  LatenessHistogram lag;
+  std::uint64_t late = 0;    // changes that came after their sample had been rendered
+  std::uint64_t closed = 0;  // times the device was closed for silence
+};
+std::string describe(const SoundStats& stats);
 
 class SdlSpeaker {
  public:
@@ -41,14 +54,17 @@ class SdlSpeaker {
   // A key was pressed: a sound may follow, so the device should be open.
   void expectSound();
 
-  // The lead of the changes, for figures.
-  MachineTime lead() const { return timing_->lead(); }
+  SoundStats stats();
 
  private:
   enum class Device { Open, Closing, Closed, Opening, Failed };
   struct Change {
     MachineTime at;  // machine time
     std::uint32_t divisor;
+  };
+  struct Placed {
+    std::uint64_t sample;  // on the stream
+    MachineTime at;        // machine time
   };
 
   explicit SdlSpeaker(const SteadyMachineClock& clock) : clock_(clock) {}
@@ -74,6 +90,9 @@ class SdlSpeaker {
   // Changes not yet given to the synthesiser. The music queue keeps them
   // far below the capacity; one beyond it is dropped.
   FixedQueue<Change, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_
+  // Changes given to the synthesiser whose first sample is still to come.
+  FixedQueue<Placed, SpeakerSynth::kMaxChanges> placed_;  // guarded by mutex_
+  SoundStats stats_;                                      // guarded by mutex_
   std::thread keeper_;
 };
 

@@ -6,8 +6,9 @@
 namespace tmz {
 namespace {
 
-// The average follows about 32 callbacks.
-constexpr double kAverageWeight = 1.0 / 32;
+// The estimate follows an ideal that rises (callbacks coming later) over
+// about 8 callbacks; one that falls it follows at once.
+constexpr double kRiseWeight = 1.0 / 8;
 
 }  // namespace
 
@@ -28,8 +29,11 @@ void SpeakerTiming::atCallback(MachineTime now, std::uint64_t position, MachineT
     anchored_ = true;
     return;
   }
-  average_ += (ideal - average_) * kAverageWeight;
-  if (silent || std::abs(average_ - origin_) > kDriftLimit) origin_ = average_;
+  // Callbacks are never early, only late: the earliest ones show the
+  // device's own pace, so the estimate keeps to the lower edge.
+  average_ = ideal < average_ ? ideal : average_ + (ideal - average_) * kRiseWeight;
+  const double drift = average_ - origin_;
+  if (silent || drift < -kEarlyLimit || drift > kLateLimit) origin_ = average_;
 }
 
 MachineTime SpeakerTiming::place(MachineTime at) {

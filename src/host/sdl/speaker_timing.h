@@ -9,10 +9,12 @@
 //
 // The mapping is set at the first callback (and again after the device was
 // reopened), then follows the drift between the device's sample clock and
-// the system clock: while silent it snaps to the ideal at once; while a
-// tone sounds it moves only when the drift has grown past a few
-// milliseconds, and never so that a later change goes before an earlier
-// one, so no note is lost or reordered. Nothing of the wave changes: only
+// the system clock, keeping to the earliest callbacks (a late callback
+// only leaves more time): while silent it snaps to the estimate; while a
+// tone sounds it moves only when the drift has grown past a limit (one
+// millisecond towards playing changes too early, five towards late), so a
+// tune keeps its rhythm, and never so that a later change goes before an
+// earlier one, so no note is lost or reordered. Nothing of the wave changes: only
 // where future changes fall.
 #include <cstdint>
 
@@ -42,8 +44,10 @@ class SpeakerTiming {
   // Machine time of stream time 0.
   double origin() const { return origin_; }
 
-  // How far the mapping may drift while a tone sounds.
-  static constexpr double kDriftLimit = static_cast<double>(millisecondsToCycles(2));
+  // How far the mapping may drift while a tone sounds: little towards
+  // playing changes before they are known, more towards playing them later.
+  static constexpr double kEarlyLimit = static_cast<double>(millisecondsToCycles(1));
+  static constexpr double kLateLimit = static_cast<double>(millisecondsToCycles(5));
 
  private:
   double streamTimeOf(std::uint64_t position) const;
@@ -52,7 +56,7 @@ class SpeakerTiming {
   MachineTime lead_;
   bool anchored_ = false;
   double origin_ = 0;
-  double average_ = 0;  // the ideal origin, averaged over callbacks
+  double average_ = 0;  // the ideal origin, estimated over callbacks
   bool placedAny_ = false;
   MachineTime lastAt_ = 0;
   MachineTime lastStream_ = 0;
