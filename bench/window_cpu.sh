@@ -23,8 +23,10 @@ seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 states=("$@")
 [[ ${#states[@]} -eq 0 ]] && states=(menu play1 play5 play8 credits)
-game=$build/game/tamazkaze
+game=${GAME:-$build/game/tamazkaze}  # GAME=... measures another build of the game
 sleeper=$build/bench/bare_sleeper
+stats=()
+"$game" --help | grep -q -- --stats && stats=(--stats)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Seconds before measuring: the window settles; in the menu the sound
 # device is closed after five seconds of silence.
@@ -78,7 +80,7 @@ for state in "${states[@]}"; do
   state_script "$total" "$state" >"$work/script.txt"
   extra=()
   [[ $state == menu-mute ]] && extra=(--mute)
-  (cd "$work" && exec "$game" --stats --script script.txt "${extra[@]}" >"$work/stats.txt" 2>&1) &
+  (cd "$work" && exec "$game" "${stats[@]}" --script script.txt "${extra[@]}" >"$work/stats.txt" 2>&1) &
   pid=$!
   for _ in $(seq 100); do
     xdotool search --name '^TAMAZKAZE$' >/dev/null 2>&1 && break

@@ -87,9 +87,9 @@ struct PresentLog {
   static long long nanoseconds(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
   }
-  void shown(const std::vector<PictureRect>& parts) {
+  void shown(std::chrono::steady_clock::time_point handedOver, const std::vector<PictureRect>& parts) {
     if (!file) return;
-    std::fprintf(file.get(), "%lld", nanoseconds(std::chrono::steady_clock::now()));
+    std::fprintf(file.get(), "%lld", nanoseconds(handedOver));
     for (const PictureRect& r : parts) std::fprintf(file.get(), " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
     std::fputc('\n', file.get());
   }
@@ -171,7 +171,8 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
       }
     } while (SDL_PollEvent(&e) != 0);
     if (newPicture && host.takePicture(shown)) {
-      presentLog.shown(window->present(shown));
+      const auto handedOver = std::chrono::steady_clock::now();
+      presentLog.shown(handedOver, window->present(shown));
       if (stats.shown++ == 0) {
         stats.firstPictureSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options.programStart).count();
