@@ -28,9 +28,10 @@ sleeper=$build/bench/bare_sleeper
 stats=()
 "$game" --help | grep -q -- --stats && stats=(--stats)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# Seconds before measuring: the window settles; in the menu the sound
-# device is closed after five seconds of silence.
-settle_for() { [[ $1 == menu* ]] && echo 7 || echo 3; }
+# Seconds before measuring: the window settles; in the menu and the
+# credits the sound device is closed after five seconds of silence (a
+# thread that ends while measuring would take its time with it).
+settle_for() { [[ $1 == play* ]] && echo 3 || echo 7; }
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
