@@ -168,7 +168,10 @@ class Interpreter {
   void relativeMove(int dx, int dy) {
     int tx = pen_.x + dx, ty = pen_.y + dy;
     std::uint8_t fx = pen_.fx, fy = pen_.fy;
-    if (pen_.angleSet) {
+    // A turn angle of 0 (what the title leaves behind) moves whole pixels
+    // and keeps the fractions, exactly as the turned arithmetic would.
+    const bool turned = pen_.angleSet && !(pen_.a == 1.0f && pen_.b == 0.0f && pen_.c == 0.0f);
+    if (turned) {
       const double a = pen_.a, b = pen_.b, c = pen_.c;
       const Step sx = turnedStep(dx * a + dy * c, fx);
       const Step sy = turnedStep(dy * a + dx * b, fy);
