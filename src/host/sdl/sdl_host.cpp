@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/present_log.h"
 #include "host/sdl/real_time_host.h"
 #include "host/sdl/sdl_keyboard.h"
 #include "host/sdl/sdl_speaker.h"
@@ -64,36 +64,6 @@ bool startVideo(std::string& error) {
   }
   return false;
 }
-
-// The log of pictures handed to the display: one line per picture, its
-// steady-clock time in nanoseconds and the picture rectangles redrawn; the
-// first line gives machine time 0 on the same clock.
-struct PresentLog {
-  struct Close {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Close> file;
-
-  PresentLog(const SteadyMachineClock& clock) {
-    const char* path = SDL_getenv("TMZ_PRESENT_LOG");
-    if (path == nullptr) return;
-    file.reset(std::fopen(path, "w"));
-    if (!file) {
-      std::cerr << "tamazkaze: cannot write the picture log " << path << "; going on without it\n";
-      return;
-    }
-    std::fprintf(file.get(), "origin %lld\n", static_cast<long long>(nanoseconds(clock.start())));
-  }
-  static long long nanoseconds(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-  }
-  void shown(std::chrono::steady_clock::time_point handedOver, const std::vector<PictureRect>& parts) {
-    if (!file) return;
-    std::fprintf(file.get(), "%lld", nanoseconds(handedOver));
-    for (const PictureRect& r : parts) std::fprintf(file.get(), " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
-    std::fputc('\n', file.get());
-  }
-};
 
 void pushWake(Uint32 type, WakeCode code) {
   SDL_Event e{};

@@ -165,7 +165,7 @@ const std::vector<PictureRect>& SdlWindow::present(const Picture& picture) {
   shown_ = picture;
   shownOnce_ = true;
   if (renderer_ != nullptr) {
-    showRenderer(whole);
+    showRenderer();
   } else {
     showSurface(whole);
   }
@@ -176,7 +176,7 @@ void SdlWindow::redraw() {
   if (!shownOnce_) return;
   changes_.assign(1, kWholePicture);
   if (renderer_ != nullptr) {
-    showRenderer(true);
+    showRenderer();
   } else {
     showSurface(true);
   }
@@ -223,15 +223,16 @@ void SdlWindow::showSurface(bool whole) {
   }
 }
 
-void SdlWindow::showRenderer(bool whole) {
+void SdlWindow::showRenderer() {
   for (std::size_t i = 0; i < colors_.size(); ++i) {
     const std::uint32_t r = expandComponent(shown_.palette[i * 3]);
     const std::uint32_t g = expandComponent(shown_.palette[i * 3 + 1]);
     const std::uint32_t b = expandComponent(shown_.palette[i * 3 + 2]);
     colors_[i] = 0xFF000000u | r << 16 | g << 8 | b;
   }
-  // Only the changed part of the texture is converted and uploaded.
-  for (const PictureRect& r : whole ? std::vector<PictureRect>{kWholePicture} : changes_) {
+  // Only the changed part of the texture is converted and uploaded
+  // (present and redraw set the changes to all of it when they must).
+  for (const PictureRect& r : changes_) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
       for (int x = r.x; x < r.x + r.w; ++x)

@@ -49,7 +49,7 @@ class SdlWindow {
   bool openRenderer(std::string& error);
   bool openSurface(std::string& error);
   void showSurface(bool whole);
-  void showRenderer(bool whole);
+  void showRenderer();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null on the surface path
