@@ -1,4 +1,4 @@
-// tamazkaze: chooses the host, loads the font and runs the game.
+// tamazkaze: chooses the host and runs the game.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,7 +9,6 @@
 #include "host/headless/headless_host.h"
 #include "host/script.h"
 #include "host/sdl/sdl_host.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "shell/run_game.h"
@@ -58,17 +57,9 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  Font font;
-  try {
-    font = loadFont();
-  } catch (const std::exception& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
-    return 1;
-  }
-
-  auto game = [&font](Host& host) {
+  auto game = [](Host& host) {
     try {
-      auto pc = std::make_unique<Pc>(host, font);
+      auto pc = std::make_unique<Pc>(host);
       return runGame(*pc);
     } catch (const HostExit&) {
       return 0;
