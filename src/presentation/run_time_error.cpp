@@ -1,6 +1,5 @@
 #include "presentation/run_time_error.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -13,9 +12,9 @@ namespace {
 constexpr const char* kModuleName = "TAMAZKAZ";
 
 std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-  return buf;
+  std::string digits(4, '0');
+  for (int i = 3; i >= 0; --i, v >>= 4) digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[v & 0xFu];
+  return digits;
 }
 
 // A fixed number for each source file, standing in for a code segment.
@@ -43,10 +42,10 @@ const char* errorMessage(ErrorCode code) {
   return "Unknown error";
 }
 
-void raiseError(ErrorCode code, std::source_location where) {
-  std::string_view file = where.file_name();
-  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  throw RuntimeError{code, segmentOf(file), static_cast<std::uint16_t>(where.line())};
+void raiseError(ErrorCode code, const char* file, int line) {
+  std::string_view name = file;
+  if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  throw RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line)};
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {

@@ -2,7 +2,6 @@
 // Run-time errors: the game catches none of them. Each one ends the program
 // through the error report, with exit status 255.
 #include <cstdint>
-#include <source_location>
 
 namespace tmz {
 
@@ -31,7 +30,9 @@ struct RuntimeError {
   std::uint16_t offset;
 };
 
-[[noreturn]] void raiseError(ErrorCode code, std::source_location where = std::source_location::current());
+// Raises the error. The compiler fills in the source file and line of the
+// call, which the report shows as the failing place's address.
+[[noreturn]] void raiseError(ErrorCode code, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // The report: message and location at the text cursor, "Hit any key to
 // return to system", a key wait, the speaker off and the file closed.
