@@ -29,7 +29,6 @@ set(platform_std_headers "filesystem;fstream;iostream;thread;mutex;condition_var
 
 # Includes not yet moved out of the emulated PC (each entry: FILE|HEADER).
 set(known_exceptions
-    "presentation/number_reader.cpp|<locale.h>" "presentation/number_reader.cpp|<stdlib.h>"
     "presentation/number_reader.cpp|<unistd.h>"
     "presentation/run_time_error.cpp|<iostream>"
     "presentation/text_file_channel.cpp|<fcntl.h>" "presentation/text_file_channel.cpp|<sys/stat.h>"
