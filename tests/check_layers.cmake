@@ -30,7 +30,6 @@ set(platform_std_headers "filesystem;fstream;iostream;thread;mutex;condition_var
 # Includes not yet moved out of the emulated PC (each entry: FILE|HEADER).
 set(known_exceptions
     "presentation/number_reader.cpp|<unistd.h>"
-    "presentation/run_time_error.cpp|<iostream>"
     "presentation/text_file_channel.cpp|<fcntl.h>" "presentation/text_file_channel.cpp|<sys/stat.h>"
     "presentation/text_file_channel.cpp|<unistd.h>" "presentation/text_file_channel.cpp|<filesystem>"
     "presentation/text_file_channel.cpp|<random>")

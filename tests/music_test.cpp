@@ -31,6 +31,7 @@ class RecordingHost final : public Host {
     while (!changes.empty() && changes.back().at >= at) changes.pop_back();
     changes.push_back({at, divisor});
   }
+  void writeErrorLine(std::string_view) override {}
 
   void advance(MachineTime cycles) { now_ += cycles; }
 

@@ -46,6 +46,7 @@ class RecordingHost final : public Host {
     speaker.push_back({at, divisor});
     inner_.setSpeaker(at, divisor);
   }
+  void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
   std::vector<SpeakerChange> speaker;
 
  private:

@@ -18,6 +18,7 @@ class LateHost final : public Host {
   void attachPicture(const Picture&) override {}
   Hundredths startTimeOfDay() override { return 0; }
   void setSpeaker(MachineTime, std::uint32_t) override {}
+  void writeErrorLine(std::string_view) override {}
 
   MachineTime now_ = 1000;
 

@@ -1,6 +1,5 @@
 #include "presentation/run_time_error.h"
 
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -51,7 +50,7 @@ void raiseError(ErrorCode code, const char* file, int line) {
 void showErrorReport(Pc& pc, const RuntimeError& error) {
   const std::string location =
       " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
-  std::cerr << "tamazkaze: " << errorMessage(error.code) << location << "\n";
+  pc.host.writeErrorLine(errorMessage(error.code) + location);
 
   // Nothing may interrupt the report.
   timerOff(pc);

@@ -36,7 +36,8 @@ struct RuntimeError {
 
 // The report: message and location at the text cursor, "Hit any key to
 // return to system", a key wait, the speaker off and the file closed.
-// The message also goes to standard error. The caller then ends with 255.
+// The message also goes to the host's error output. The caller then ends
+// with 255.
 void showErrorReport(Pc& pc, const RuntimeError& error);
 
 inline constexpr int kErrorExitStatus = 255;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/speaker_recorder.h"
+#include "host/standard_error.h"
 
 namespace tmz {
 
@@ -29,6 +30,8 @@ void HeadlessHost::takeKeys(std::vector<KeyPress>& keys) {
 void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   if (recorder_) recorder_->change(at, divisor);
 }
+
+void HeadlessHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
 void HeadlessHost::recordSpeaker(const std::string& wavPath) { recorder_ = std::make_unique<SpeakerRecorder>(wavPath); }
 

@@ -24,6 +24,7 @@ class HeadlessHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  void writeErrorLine(std::string_view line) override;
 
   // Records the speaker into a WAV file, written when the host goes away.
   void recordSpeaker(const std::string& wavPath);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 
 RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
@@ -11,6 +13,8 @@ RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAc
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
       pictureReady_(std::move(pictureReady)) {}
+
+void RealTimeHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
 void RealTimeHost::checkOpen() const {
   if (closed_.load(std::memory_order_acquire)) throw HostExit{HostExit::Reason::WindowClosed};

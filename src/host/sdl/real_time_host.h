@@ -33,6 +33,7 @@ class RealTimeHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  void writeErrorLine(std::string_view line) override;
 
   // The display thread's side.
   void pressKey(const KeyPress& key);
