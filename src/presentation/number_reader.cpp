@@ -1,10 +1,7 @@
 // Items of a text file and the numbers they hold.
 #include "presentation/number_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -37,17 +34,18 @@ long long leadingPower(std::string_view mantissa, long long exponent) {
 int InputBytes::peek() {
   if (ended) return -1;
   if (position == block.size()) {
-    if (fd < 0) {
+    if (!file) {
       ended = true;
       return -1;
     }
     block.resize(kBlockSize);
-    ssize_t got;
-    do {
-      got = ::read(fd, block.data(), block.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) raiseError(ErrorCode::PathFileAccessError);
-    block.resize(static_cast<std::size_t>(got));
+    std::size_t got = 0;
+    try {
+      got = file->read(block);
+    } catch (const FileFailure& failure) {
+      raiseFileError(failure);
+    }
+    block.resize(got);
     position = 0;
     if (got == 0) {
       ended = true;

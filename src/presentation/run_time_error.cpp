@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
 #include "presentation/pc.h"
 
 namespace tmz {
@@ -45,6 +46,16 @@ void raiseError(ErrorCode code, const char* file, int line) {
   std::string_view name = file;
   if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
   throw RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line)};
+}
+
+void raiseFileError(const FileFailure& failure, const char* file, int line) {
+  switch (failure.kind) {
+    case FileFailure::Kind::FileMissing: raiseError(ErrorCode::FileNotFound, file, line);
+    case FileFailure::Kind::FolderMissing: raiseError(ErrorCode::PathNotFound, file, line);
+    case FileFailure::Kind::TooManyOpen: raiseError(ErrorCode::TooManyFiles, file, line);
+    case FileFailure::Kind::NoAccess: break;
+  }
+  raiseError(ErrorCode::PathFileAccessError, file, line);
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {

@@ -5,6 +5,7 @@
 
 namespace tmz {
 
+struct FileFailure;
 struct Pc;
 
 enum class ErrorCode {
@@ -33,6 +34,10 @@ struct RuntimeError {
 // Raises the error. The compiler fills in the source file and line of the
 // call, which the report shows as the failing place's address.
 [[noreturn]] void raiseError(ErrorCode code, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// Raises the error a failure of the host's files stands for: "File not
+// found", "Path not found", "Too many files" or "Path/File access error".
+[[noreturn]] void raiseFileError(const FileFailure& failure, const char* file = __builtin_FILE(),
+                                 int line = __builtin_LINE());
 
 // The report: message and location at the text cursor, "Hit any key to
 // return to system", a key wait, the speaker off and the file closed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/sdl_host.h"
 #include "presentation/pc.h"
@@ -70,14 +71,17 @@ int main(int argc, char** argv) {
     }
   };
 
+  // The game's files are those of the current folder.
+  PosixFiles files;
   if (cl.headless) {
-    HeadlessHost host(std::move(script), cl.startTime);
+    HeadlessHost host(std::move(script), cl.startTime, files);
     if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
     return game(host);
   }
   SdlHostOptions options;
   options.script = std::move(script);
   options.mute = cl.mute;
+  options.files = &files;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
   return runWithSdlHost(std::move(options), game);
 }

@@ -7,12 +7,13 @@
 namespace tmz {
 
 RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-                           SpeakerOut speaker, Wake pictureReady)
+                           SpeakerOut speaker, Wake pictureReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)) {}
+      pictureReady_(std::move(pictureReady)),
+      files_(files) {}
 
 void RealTimeHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
