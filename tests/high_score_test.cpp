@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "host/posix_files.h"
 #include "presentation/text_files.h"
 #include "support/game_run.h"
 #include "support/screen_run.h"
@@ -143,14 +144,14 @@ TEST(HighScores, MalformedFilesEndTheGameWithTheirError) {
 
 // The end of a game with `score`, and the keys of `script`.
 ScreenRun endGame(const GameFolder& folder, float score, std::string_view script,
-                  const std::function<void(Game&)>& more = {}) {
+                  const std::function<void(Game&)>& more = {}, Files* files = nullptr) {
   return runFrom(
       folder, Entry::HighScoreEntry,
       [&](Game& game) {
         game.session.score = score;
         if (more) more(game);
       },
-      script);
+      script, files);
 }
 
 TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
@@ -294,9 +295,9 @@ TEST(HighScoreEntry, AWriteThatFailsHalfWayLeavesTheOldFile) {
   const std::string before = highFile("ABCD      ", "2");
   folder.write("High.dat", before);
   // The disk fills up after four of the eleven lines.
-  setFileWriteLimitForTesting(24);
-  ScreenRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n");
-  setFileWriteLimitForTesting(std::nullopt);
+  PosixFiles files;
+  files.setWriteLimit(24);
+  ScreenRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n", {}, &files);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(folder.read("High.dat"), before);
   // Nothing half-written is left beside it.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/memory_files.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "support/game_run.h"
@@ -31,6 +32,8 @@ class RecordingHost final : public Host {
     while (!changes.empty() && changes.back().at >= at) changes.pop_back();
     changes.push_back({at, divisor});
   }
+  Files& files() override { return files_; }
+  void writeErrorLine(std::string_view) override {}
 
   void advance(MachineTime cycles) { now_ += cycles; }
 
@@ -38,6 +41,7 @@ class RecordingHost final : public Host {
 
  private:
   MachineTime now_ = 0;
+  MemoryFiles files_;
 };
 
 // One sound as heard: its divisor (kSilentDivisor for silences) and ticks.

@@ -46,6 +46,8 @@ class RecordingHost final : public Host {
     speaker.push_back({at, divisor});
     inner_.setSpeaker(at, divisor);
   }
+  Files& files() override { return inner_.files(); }
+  void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
   std::vector<SpeakerChange> speaker;
 
  private:

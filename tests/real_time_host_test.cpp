@@ -6,12 +6,15 @@
 #include <chrono>
 #include <thread>
 
+#include "host/memory_files.h"
+
 namespace tmz {
 namespace {
 
 struct WindowHost {
   SteadyMachineClock clock;
-  RealTimeHost host{clock, {}, 0, {}, {}};
+  MemoryFiles files;
+  RealTimeHost host{clock, {}, 0, {}, {}, files};
 };
 
 TEST(RealTimeHost, MachineTimeHoldsWhileTheGameComputesAndEndsWaitsAtTheirDeadline) {
@@ -55,7 +58,8 @@ TEST(RealTimeHost, AKeyEndsAWaitNoLaterThanItsDeadline) {
 
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {
   SteadyMachineClock clock;
-  RealTimeHost host(clock, parseScript("wait 3\nkey x\nwait 1000\n", "test"), 0, {}, {});
+  MemoryFiles files;
+  RealTimeHost host(clock, parseScript("wait 3\nkey x\nwait 1000\n", "test"), 0, {}, {}, files);
   std::vector<KeyPress> keys;
   host.waitUntil(millisecondsToCycles(500), keys);
   ASSERT_EQ(keys.size(), 1u);

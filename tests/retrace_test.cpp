@@ -2,6 +2,7 @@
 // real clock's do: the wait still ends at the first frame start.
 #include <gtest/gtest.h>
 
+#include "host/memory_files.h"
 #include "presentation/font.h"
 #include "presentation/pc.h"
 #include "presentation/screen.h"
@@ -18,11 +19,14 @@ class LateHost final : public Host {
   void attachPicture(const Picture&) override {}
   Hundredths startTimeOfDay() override { return 0; }
   void setSpeaker(MachineTime, std::uint32_t) override {}
+  Files& files() override { return files_; }
+  void writeErrorLine(std::string_view) override {}
 
   MachineTime now_ = 1000;
 
  private:
   MachineTime lateness_;
+  MemoryFiles files_;
 };
 
 TEST(Retrace, WaitEndsInTheNextFrameHoweverLateTheHostWakes) {

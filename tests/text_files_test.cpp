@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/posix_files.h"
 #include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
@@ -23,13 +24,11 @@ namespace {
 class TextFiles : public ::testing::Test {
  protected:
   GameFolder folder;
-  HeadlessHost host{parseScript("wait 100000\n", "t"), 12 * 360000};
+  PosixFiles files;
+  HeadlessHost host{parseScript("wait 100000\n", "t"), 12 * 360000, files};
   std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, testFont());
 
-  ~TextFiles() override {
-    closeFileAfterError(*pc);
-    setFileWriteLimitForTesting(std::nullopt);
-  }
+  ~TextFiles() override { closeFileAfterError(*pc); }
 
   // The names in the folder, to see that no temporary file is left.
   std::set<std::string> names() const {
@@ -238,14 +237,14 @@ TEST_F(TextFiles, AWriteThatFailsHalfWayLeavesTheOldFile) {
   // A few lines stay buffered until the close; many are written on the way.
   for (const Case c : {Case{11, 20, false}, Case{11, 0, false}, Case{2000, 5000, true}}) {
     SCOPED_TRACE(c.lines);
-    setFileWriteLimitForTesting(c.limit);
+    files.setWriteLimit(c.limit);
     openForOutput(*pc, "High.dat");
     expectError(ErrorCode::PathFileAccessError, [&] {
       for (int i = 0; i < c.lines; ++i) writeLine(*pc, 1234.0f);
       EXPECT_FALSE(c.failsWhileWriting);
       closeFile(*pc);
     });
-    setFileWriteLimitForTesting(std::nullopt);
+    files.setWriteLimit(std::nullopt);
     EXPECT_EQ(pc->file.mode, FileChannel::Mode::Closed);
     EXPECT_EQ(folder.read("High.dat"), kHighDat);
     EXPECT_EQ(names(), (std::set<std::string>{"High.dat"}));

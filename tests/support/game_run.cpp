@@ -14,10 +14,7 @@
 
 namespace tmz::test {
 
-const Font& testFont() {
-  static const Font font = loadFont();
-  return font;
-}
+const Font& testFont() { return kPcFont; }
 
 GameFolder::GameFolder() : previous_(std::filesystem::current_path()) {
   std::random_device rd;

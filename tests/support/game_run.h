@@ -12,7 +12,7 @@
 
 namespace tmz::test {
 
-// The font, loaded once per test program.
+// The emulated PC's font.
 const Font& testFont();
 
 // A fresh, empty folder for one test; the game runs with it as its

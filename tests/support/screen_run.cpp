@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
+#include "host/posix_files.h"
 #include "host/script.h"
 #include "play/play_entries.h"
 #include "presentation/pc.h"
@@ -39,11 +40,12 @@ int runEntries(Game& game, Entry start, const std::function<void(Game&)>& prepar
 }  // namespace
 
 ScreenRun runFrom(const GameFolder& folder, Entry start, const std::function<void(Game&)>& prepare,
-                  std::string_view script) {
+                  std::string_view script, Files* files) {
   std::vector<ScriptAction> actions = parseScript(script, "test script");
   ScreenRun run;
   {
-    HeadlessHost host(actions, 12 * 360000);
+    PosixFiles folderFiles;
+    HeadlessHost host(actions, 12 * 360000, files ? *files : folderFiles);
     auto pc = std::make_unique<Pc>(host, testFont());
     auto game = std::make_unique<Game>(*pc);
     run.status = runEntries(*game, start, prepare);

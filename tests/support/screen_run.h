@@ -27,8 +27,9 @@ struct ScreenRun {
 
 // Starts the game as usual (settings, screen, background), lets `prepare`
 // change the game's state, then continues at `start` while the script runs.
+// The game's files are `files`, or else those of the folder.
 ScreenRun runFrom(const GameFolder& folder, Entry start, const std::function<void(Game&)>& prepare,
-                  std::string_view script);
+                  std::string_view script, Files* files = nullptr);
 
 // Puts a key into the keyboard buffer, as if typed before the screen opened.
 void bufferKey(Game& game, unsigned char charCode, unsigned char scanCode = 0);

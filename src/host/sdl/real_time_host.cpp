@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 
 RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-                           SpeakerOut speaker, Wake pictureReady)
+                           SpeakerOut speaker, Wake pictureReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)) {}
+      pictureReady_(std::move(pictureReady)),
+      files_(files) {}
+
+void RealTimeHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
 void RealTimeHost::checkOpen() const {
   if (closed_.load(std::memory_order_acquire)) throw HostExit{HostExit::Reason::WindowClosed};

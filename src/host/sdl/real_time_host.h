@@ -27,9 +27,10 @@ class RealTimeHost final : public Host {
   using Wake = std::function<void()>;
 
   // `pictureReady` is called (on the game thread) when a new picture waits
-  // for takePicture; `speaker` may be empty (no sound).
+  // for takePicture; `speaker` may be empty (no sound). `files` outlive
+  // the host.
   RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-               SpeakerOut speaker, Wake pictureReady);
+               SpeakerOut speaker, Wake pictureReady, Files& files);
 
   // The game thread's side.
   MachineTime now() override;
@@ -38,6 +39,8 @@ class RealTimeHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override { return files_; }
+  void writeErrorLine(std::string_view line) override;
 
   // The display thread's side.
   void pressKey(const KeyPress& key);
@@ -59,6 +62,7 @@ class RealTimeHost final : public Host {
   const Hundredths startTimeOfDay_;
   const SpeakerOut speaker_;
   const Wake pictureReady_;
+  Files& files_;
   const Picture* picture_ = nullptr;
 
   // Game thread only.
