@@ -6,7 +6,7 @@
 
 namespace tmz {
 
-RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
+RealTimeHost::RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
                            SpeakerOut speaker, Wake pictureReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
@@ -48,7 +48,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
-    if (!arrived_.empty()) {
+    if (!held_ && !arrived_.empty()) {
       now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
@@ -58,8 +58,11 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
       now_ = reached;
       return;
     }
-    inputArrived_.wait_until(lock, clock_.timeOf(wake),
-                             [this] { return !arrived_.empty() || closed_.load(std::memory_order_acquire); });
+    // A hold or a release wakes the wait too: the time to wake at changes.
+    const std::uint64_t holdChanges = holdChanges_;
+    inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {
+      return (!held_ && !arrived_.empty()) || holdChanges_ != holdChanges || closed_.load(std::memory_order_acquire);
+    });
   }
 }
 
@@ -68,8 +71,10 @@ void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
   publish(now_);
   {
     std::lock_guard lock(inputMutex_);
-    keys.insert(keys.end(), arrived_.begin(), arrived_.end());
-    arrived_.clear();
+    if (!held_) {
+      keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+      arrived_.clear();
+    }
   }
   if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
 }
@@ -110,6 +115,21 @@ void RealTimeHost::close() {
   {
     std::lock_guard lock(inputMutex_);
     closed_.store(true, std::memory_order_release);
+  }
+  inputArrived_.notify_one();
+}
+
+void RealTimeHost::hold(bool held) {
+  {
+    std::lock_guard lock(inputMutex_);
+    if (held == held_) return;
+    if (held) {
+      clock_.hold();
+    } else {
+      clock_.release();
+    }
+    held_ = held;
+    ++holdChanges_;
   }
   inputArrived_.notify_one();
 }

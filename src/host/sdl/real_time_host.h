@@ -8,6 +8,11 @@
 // wait ends at its deadline, or at the machine time a key arrived, and the
 // clock holds still while the game computes. So the game sees the same
 // times in both hosts for the same keys, and a window run can be replayed.
+//
+// The display thread can hold the whole machine (while the window is in
+// the background): the clock stops, keys wait, and the game, at its next
+// wait, sleeps until the machine is released and runs on from the same
+// cycle.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -29,7 +34,7 @@ class RealTimeHost final : public Host {
   // `pictureReady` is called (on the game thread) when a new picture waits
   // for takePicture; `speaker` may be empty (no sound). `files` outlive
   // the host.
-  RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
+  RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
                SpeakerOut speaker, Wake pictureReady, Files& files);
 
   // The game thread's side.
@@ -47,6 +52,8 @@ class RealTimeHost final : public Host {
   // The window was closed: every further call of the game thread throws
   // HostExit, and a waiting game thread wakes at once.
   void close();
+  // Holds the machine, or releases it.
+  void hold(bool held);
   // Copies the newest published picture into `out` when it differs from it.
   bool takePicture(Picture& out);
 
@@ -57,7 +64,7 @@ class RealTimeHost final : public Host {
   void publish(MachineTime t);
   bool unpublishedChange() const { return picture_ != nullptr && picture_->version != publishedVersion_; }
 
-  const SteadyMachineClock& clock_;
+  SteadyMachineClock& clock_;
   ScriptRunner script_;
   const Hundredths startTimeOfDay_;
   const SpeakerOut speaker_;
@@ -75,6 +82,8 @@ class RealTimeHost final : public Host {
   std::mutex inputMutex_;
   std::condition_variable inputArrived_;
   std::vector<KeyPress> arrived_;  // guarded by inputMutex_
+  bool held_ = false;              // guarded by inputMutex_
+  std::uint64_t holdChanges_ = 0;  // guarded by inputMutex_
 
   std::mutex pictureMutex_;
   Picture published_;  // guarded by pictureMutex_

@@ -87,7 +87,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   SDL_StartTextInput();
 
   // Machine time 0 is now, as the game starts.
-  const SteadyMachineClock clock;
+  SteadyMachineClock clock;
   const Hundredths timeOfDay = options.startTimeOfDay.value_or(localTimeOfDay());
   std::unique_ptr<SdlSpeaker> speaker;
   if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker = SdlSpeaker::open(clock);

@@ -54,6 +54,8 @@ void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   pending_.push_back({streamAt, divisor});
 }
 
+void SdlSpeaker::hold(bool held) { SDL_PauseAudioDevice(device_, held ? 1 : 0); }
+
 void SdlSpeaker::track(std::int64_t streamAhead) {
   ahead_ += (static_cast<double>(streamAhead) - ahead_) * kAverageWeight;
   if (!settled_) {

@@ -32,6 +32,11 @@ class SdlSpeaker {
   // Called from the game thread.
   void change(MachineTime at, std::uint32_t divisor);
 
+  // Falls silent while the machine is held, and sounds on from where it
+  // stopped when it is released (the clock stands still meanwhile, so the
+  // stream and machine time stay in step). Called from the display thread.
+  void hold(bool held);
+
  private:
   explicit SdlSpeaker(const SteadyMachineClock& clock) : clock_(clock) {}
   static void render(void* self, std::uint8_t* stream, int bytes);
