@@ -17,6 +17,12 @@ struct CommandLine {
   bool mute = false;
   bool help = false;
   bool version = false;
+  // The window's comforts.
+  bool fullscreen = false;
+  int scale = 0;  // 0: fit the desktop
+  bool integerScale = false;
+  bool squarePixels = false;
+  bool focusPause = true;
 };
 
 struct CommandLineError {

@@ -1,4 +1,5 @@
 // tamazkaze: chooses the host and runs the game.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "host/headless/headless_host.h"
 #include "host/posix_files.h"
 #include "host/script.h"
+#include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_host.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
@@ -99,5 +101,12 @@ int main(int argc, char** argv) {
   options.mute = cl.mute;
   options.files = &files;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
+  options.fullscreen = cl.fullscreen;
+  options.scale = cl.scale;
+  if (cl.integerScale) options.scaling = Scaling::Integer;
+  if (cl.squarePixels) options.scaling = Scaling::Square;
+  options.focusPause = cl.focusPause;
+  // Screenshots go to the player's pictures, else beside the game's files.
+  options.pictureFolder = screenshotFolder(std::getenv("XDG_PICTURES_DIR"), ".");
   return runWithSdlHost(std::move(options), game);
 }

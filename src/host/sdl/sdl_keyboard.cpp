@@ -200,6 +200,19 @@ std::uint8_t pcScanCode(SDL_Scancode key) {
   return 0;
 }
 
+std::optional<WindowKey> windowKey(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      if ((key.mod & KMOD_ALT) != 0) return WindowKey::Fullscreen;
+      return std::nullopt;
+    case SDL_SCANCODE_F11: return (key.mod & KMOD_SHIFT) != 0 ? WindowKey::Scaling : WindowKey::Fullscreen;
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PRINTSCREEN: return WindowKey::Screenshot;
+    default: return std::nullopt;
+  }
+}
+
 void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {
   if (event.type == SDL_KEYDOWN) {
     if (std::optional<KeyPress> press = keyDownPress(event.key)) {

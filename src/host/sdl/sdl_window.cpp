@@ -9,6 +9,10 @@ namespace {
 constexpr int kAspectWidth = 320, kAspectHeight = 240;
 // Room for the window's title bar and frame when choosing its size.
 constexpr int kFrameAllowance = 48;
+constexpr const char* kTitle = "TAMAZKAZE";
+constexpr const char* kHeldTitle = "TAMAZKAZE (paused)";
+// The held picture's brightness, of 255.
+constexpr Uint8 kHeldBrightness = 96;
 
 // The largest whole multiple of 320 x 240, up to three times, that fits the
 // desktop.
@@ -21,23 +25,18 @@ int initialScale() {
 
 }  // namespace
 
-SDL_Rect fourByThreeArea(int outputWidth, int outputHeight) {
-  int w = outputWidth, h = outputWidth * kAspectHeight / kAspectWidth;
-  if (h > outputHeight) {
-    h = outputHeight;
-    w = outputHeight * kAspectWidth / kAspectHeight;
-  }
-  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
-}
-
-std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::string& error) {
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A game in a window: let the desktop keep compositing.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  const int scale = initialScale();
-  self->window_ = SDL_CreateWindow("TAMAZKAZE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAspectWidth * scale,
-                                   kAspectHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (scale <= 0) scale = initialScale();
+  self->windowedWidth_ = kAspectWidth * scale;
+  self->windowedHeight_ = kAspectHeight * scale;
+  self->fullscreen_ = fullscreen;
+  self->window_ = SDL_CreateWindow(
+      kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, self->windowedWidth_, self->windowedHeight_,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (self->window_ == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -53,6 +52,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(self->window_, kAspectWidth, kAspectHeight);
+  SDL_ShowCursor(SDL_DISABLE);
   self->present(Picture{});
   return self;
 }
@@ -76,11 +76,39 @@ void SdlWindow::present(const Picture& picture) {
 
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const SDL_Rect area = fourByThreeArea(outputWidth, outputHeight);
+  const PictureArea place = pictureArea(scaling_, outputWidth, outputHeight);
+  const SDL_Rect area{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::toggleFullscreen() {
+  if (!fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  fullscreen_ = !fullscreen_;
+  // Without a window manager the window keeps the screen's size; ask for
+  // the old one (a window manager has given it back already).
+  if (!fullscreen_) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+void SdlWindow::setIcon(const WindowIcon& icon) {
+  const auto bytes = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4;
+  if (icon.width <= 0 || icon.height <= 0 || icon.rgba.size() != bytes) return;
+  // SDL only reads the pixels, and copies them for the desktop.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlWindow::setHeld(bool held) {
+  const Uint8 level = held ? kHeldBrightness : 255;
+  SDL_SetTextureColorMod(texture_, level, level, level);
+  SDL_ShowCursor(held ? SDL_ENABLE : SDL_DISABLE);
+  SDL_SetWindowTitle(window_, held ? kHeldTitle : kTitle);
 }
 
 }  // namespace tmz

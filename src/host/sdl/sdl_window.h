@@ -1,7 +1,9 @@
 #pragma once
-// The game's window: the 320 x 200 picture shown at 4:3 (each pixel 1.2
-// times as tall as wide, as on a VGA monitor), scaled sharply, with black
-// bars where the window's shape differs.
+// The game's window: the 320 x 200 picture scaled sharply in one of the
+// ways of window_layout.h (at 4:3 by default: each pixel 1.2 times as tall
+// as wide, as on a VGA monitor), with black bars where the window's shape
+// differs. It can fill the screen, and look held (dimmed, the pointer
+// shown) while the host holds the machine.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,13 +12,18 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/window_icon.h"
+#include "host/sdl/window_layout.h"
 
 namespace tmz {
 
 class SdlWindow {
  public:
-  // Opens the window; nullptr and a reason in `error` when it cannot.
-  static std::unique_ptr<SdlWindow> open(std::string& error);
+  // Opens the window, `scale` times 320 x 240 (0: the largest whole
+  // multiple up to 3 that fits the desktop), on the whole screen when
+  // `fullscreen`; nullptr and a reason in `error` when it cannot. The
+  // pointer is hidden over it.
+  static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -25,6 +32,20 @@ class SdlWindow {
   // resized).
   void present(const Picture& picture);
 
+  // Between the desktop's whole screen and a window of the size it had.
+  void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+
+  void setScaling(Scaling scaling) { scaling_ = scaling; }
+  Scaling scaling() const { return scaling_; }
+
+  // An empty icon leaves the desktop's own.
+  void setIcon(const WindowIcon& icon);
+
+  // The held look: the picture dimmed, the pointer shown and the title
+  // saying so. Takes effect at the next present.
+  void setHeld(bool held);
+
  private:
   SdlWindow() = default;
 
@@ -32,10 +53,10 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> rgb_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  Scaling scaling_ = Scaling::Aspect;
+  bool fullscreen_ = false;
+  // The window's size before it filled the screen, given back after.
+  int windowedWidth_ = 0, windowedHeight_ = 0;
 };
-
-// Where a 4:3 picture goes in an output of the given size: as large as fits,
-// centred.
-SDL_Rect fourByThreeArea(int outputWidth, int outputHeight);
 
 }  // namespace tmz
