@@ -36,6 +36,10 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
       {"key up sideways\n", "--headless --script s.txt", "sideways"},
       {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
       {"shot\n", "--headless --script s.txt", "s.txt:1"},
+      {nullptr, "--scale 9", "--scale"},
+      {nullptr, "--scale two", "--scale"},
+      {nullptr, "--scale", "--scale"},
+      {nullptr, "--integer-scale --square-pixels", "--square-pixels"},
   };
   for (const Case& c : cases) {
     GameFolder folder;
@@ -69,7 +73,12 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
 TEST(CommandLine, HelpAndVersion) {
   GameFolder folder;
   EXPECT_EQ(run("--help"), 0);
-  EXPECT_NE(folder.read("out.txt").find("--headless"), std::string::npos);
+  const std::string help = folder.read("out.txt");
+  // Every option, and the keys of the game and of the window.
+  for (const char* part : {"--headless", "--fullscreen", "--scale N", "--integer-scale", "--square-pixels",
+                           "--no-focus-pause", "Alt+Enter, F11", "Shift+F11", "F12", "gamepad", "Backspace"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u);
 }

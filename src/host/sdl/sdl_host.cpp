@@ -193,7 +193,11 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
       } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
         if (e.key.repeat != 0) continue;
         switch (*windowKey(e.key.keysym)) {
-          case WindowKey::Fullscreen: window->toggleFullscreen(); break;
+          case WindowKey::Fullscreen:
+            if (!window->toggleFullscreen()) {
+              writeStandardErrorLine(std::string("cannot switch the whole screen on or off: ") + SDL_GetError());
+            }
+            break;
           case WindowKey::Scaling:
             window->setScaling(nextScaling(window->scaling()));
             writeStandardErrorLine("scaling: " + std::string(scalingName(window->scaling())));

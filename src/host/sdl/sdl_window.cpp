@@ -84,13 +84,14 @@ void SdlWindow::present(const Picture& picture) {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::toggleFullscreen() {
+bool SdlWindow::toggleFullscreen() {
   if (!fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   fullscreen_ = !fullscreen_;
   // Without a window manager the window keeps the screen's size; ask for
   // the old one (a window manager has given it back already).
   if (!fullscreen_) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  return true;
 }
 
 void SdlWindow::setIcon(const WindowIcon& icon) {

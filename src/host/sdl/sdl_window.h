@@ -32,8 +32,9 @@ class SdlWindow {
   // resized).
   void present(const Picture& picture);
 
-  // Between the desktop's whole screen and a window of the size it had.
-  void toggleFullscreen();
+  // Between the desktop's whole screen and a window of the size it had;
+  // false (SDL_GetError says why) when the display would not.
+  bool toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
 
   void setScaling(Scaling scaling) { scaling_ = scaling; }
