@@ -5,9 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
-#include "play_harness.h"
+#include "game/play_field.h"
+#include "presentation/run_time_error.h"
+#include "presentation/text_files.h"
+#include "support/game_folder.h"
+#include "support/level_rows.h"
 #include "support/test_pc.h"
 
 namespace tmz::test {

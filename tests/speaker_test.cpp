@@ -14,7 +14,8 @@
 #include "host/speaker_synth.h"
 #include "presentation/music.h"
 #include "presentation/pc.h"
-#include "support/game_run.h"
+#include "support/game_folder.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {

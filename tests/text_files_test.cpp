@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "support/game_run.h"
+#include "support/game_folder.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
@@ -23,8 +22,8 @@ namespace {
 class TextFiles : public ::testing::Test {
  protected:
   GameFolder folder;
-  HeadlessHost host{parseScript("wait 100000\n", "t"), 12 * 360000};
-  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, testFont());
+  TestPc t;
+  Pc* pc = t.pc.get();
 
   ~TextFiles() override {
     closeFileAfterError(*pc);

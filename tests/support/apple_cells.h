@@ -1,0 +1,25 @@
+#pragma once
+// The cells placeApple tries, from the random numbers.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "host/host.h"
+
+namespace tmz::test {
+
+// The first `n` cells tried in a game started at once with START: the
+// level's set-up seeds from the time of day `startTime`.
+std::vector<std::pair<int, int>> randomCells(Hundredths startTime, int n);
+
+// The first apple on level 1, whose interior is open: the first try passes.
+std::pair<int, int> firstApple(Hundredths startTime);
+
+// A start time whose first apple passes `wanted`, searched from noon on.
+Hundredths startTimeWithFirstApple(const std::function<bool(int column, int row)>& wanted);
+
+// A start time whose first apple lies away from the start cell and the
+// cells above and below it, where the tests steer.
+Hundredths appleAwayFromStart();
+
+}  // namespace tmz::test
