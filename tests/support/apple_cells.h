@@ -1,5 +1,7 @@
 #pragma once
-// The cells placeApple tries, from the random numbers.
+// The cells placeApple tries, worked out from the random numbers as the
+// game states them (seed, seeding rule and recurrence), apart from the
+// game's own generator, so that a fault in it shows.
 #include <functional>
 #include <utility>
 #include <vector>
