@@ -118,7 +118,48 @@ TEST(MakeLevels, BuildsTheNumberFileFromSources) {
   folder.write("a.txt", rowsText(a));
   folder.write("b.txt", rowsText(b));
   ASSERT_EQ(runTool(folder, "a.txt b.txt"), 0) << folder.read("err.txt");
-  EXPECT_EQ(folder.read("out.dat"), levelsFileText({a, b}));
+  // A row of comma-separated numbers per line, ended by CR LF; ten columns
+  // to a piece.
+  const std::string wall =
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1\r\n";
+  const std::string open =
+      "1,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,1\r\n";
+  const std::string wallAt31 =
+      "1,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "1,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,1\r\n";
+  const std::string sevenAt31 =
+      "1,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "7,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,0,0,0,0,0,0,0,0,"
+      "0,0,1\r\n";
+  const auto opens = [&open](int n) {
+    std::string rows;
+    for (int i = 0; i < n; ++i) rows += open;
+    return rows;
+  };
+  const std::string levelA = wall + opens(36) + wall;
+  const std::string levelB = wall + opens(19) + wallAt31 + sevenAt31 + opens(15) + wall;
+  EXPECT_EQ(folder.read("out.dat"), levelA + levelB);
 }
 
 TEST(MakeLevels, RejectsAMalformedSourceWithFileLineAndColumn) {

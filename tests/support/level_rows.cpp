@@ -26,7 +26,7 @@ std::string levelsFileText(const std::vector<LevelRows>& levels) {
   std::string text;
   for (const LevelRows& level : levels) {
     for (int r = 1; r <= 38; ++r) {
-      for (int c = 1; c <= 63; ++c) text += (c > 1 ? "," : "") + std::to_string(cellValue(level, c, r));
+      for (int c = 1; c <= 63; ++c) text += (c > 1 ? " " : "") + std::to_string(cellValue(level, c, r));
       text += "\r\n";
     }
   }

@@ -16,7 +16,9 @@ LevelRows walledLevel(char inside);
 
 int cellValue(const LevelRows& level, int column, int row);
 
-// Levels in the file format: a row of comma-separated numbers per line.
+// Levels as "Levels.dat" holds them: the numbers of the cells, row by row.
+// Written here a row per line with blanks between the numbers; the game
+// reads numbers, not lines, and a blank ends one as a comma does.
 std::string levelsFileText(const std::vector<LevelRows>& levels);
 
 }  // namespace tmz::test
