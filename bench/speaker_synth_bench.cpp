@@ -1,8 +1,10 @@
 // Rendering one second of speaker sound, in audio-callback-sized blocks.
+// The audio callback renders, so the counter "allocations" must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "allocation_count.h"
 #include "host/speaker_synth.h"
 
 namespace {
@@ -28,6 +30,7 @@ void renderOneSecond(benchmark::State& state) {
   tmz::SpeakerSynth synth(rate);
   std::vector<std::int16_t> out(block);
   MachineTime origin = 0;
+  const std::uint64_t allocationsBefore = allocationCount();
   for (auto _ : state) {
     announceTune(synth, origin);
     for (std::size_t done = 0; done < static_cast<std::size_t>(rate); done += block) {
@@ -36,6 +39,8 @@ void renderOneSecond(benchmark::State& state) {
     }
     origin += kInputClockHz;
   }
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocationCount() - allocationsBefore),
+                                                     benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * rate);
 }
 BENCHMARK(renderOneSecond)->Args({44100, 441})->Args({48000, 512})->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,6 @@
 
 #include "host/headless/headless_host.h"
 #include "host/script.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "presentation/turtle.h"
 #include "shell/title_logo.h"
@@ -16,9 +15,8 @@ namespace tmz {
 namespace {
 
 struct BenchPc {
-  Font font = loadFont();
   HeadlessHost host{parseScript("wait 100000\n", "bench"), 0};
-  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, font);
+  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host);
   BenchPc() { openScreen(*pc); }
 };
 

@@ -3,6 +3,8 @@
 # As root it runs apt-get; otherwise it says exactly what to install.
 set -euo pipefail
 
+# libfreetype-dev and fonts-pc only build the font table; the program runs
+# without them.
 packages=(
   cmake g++ make pkg-config clang-format
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc

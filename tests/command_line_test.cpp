@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -41,6 +42,27 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
     if (c.script != nullptr) folder.write("s.txt", c.script);
     EXPECT_EQ(run(c.arguments), 2) << c.arguments;
     EXPECT_NE(folder.read("err.txt").find(c.messagePart), std::string::npos) << folder.read("err.txt");
+  }
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
+  struct Case {
+    const char* script;
+    const char* arguments;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {"shot missing/menu.png\n", "--headless --script s.txt", "missing/menu.png"},
+      {"wait 10\n", "--headless --script s.txt --wav missing/run.wav", "missing/run.wav"},
+      {"wait 1500\n", "--headless --script s.txt --wav /dev/full", "/dev/full"},
+  };
+  for (const Case& c : cases) {
+    GameFolder folder;
+    folder.write("s.txt", c.script);
+    EXPECT_EQ(run(c.arguments), 3) << c.arguments;
+    const std::string err = folder.read("err.txt");
+    EXPECT_NE(err.find(c.messagePart), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
 

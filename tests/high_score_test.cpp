@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "host/posix_files.h"
 #include "presentation/text_files.h"
 #include "support/game_run.h"
 
@@ -142,7 +143,7 @@ TEST(HighScores, MalformedFilesEndTheGameWithTheirError) {
 
 // The end of a game with `score`, and the keys of `script`.
 GameRun endGame(const GameFolder& folder, float score, std::string_view script,
-                const std::function<void(Game&)>& more = {}) {
+                const std::function<void(Game&)>& more = {}, Files* files = nullptr) {
   RunSetup setup;
   setup.start = Entry::HighScoreEntry;
   setup.beforeEntry = [&](Entry entry, Game& game) {
@@ -150,6 +151,7 @@ GameRun endGame(const GameFolder& folder, float score, std::string_view script,
     game.session.score = score;
     if (more) more(game);
   };
+  setup.files = files;
   return runGame(folder, script, setup);
 }
 
@@ -294,9 +296,9 @@ TEST(HighScoreEntry, AWriteThatFailsHalfWayLeavesTheOldFile) {
   const std::string before = highFile("ABCD      ", "2");
   folder.write("High.dat", before);
   // The disk fills up after four of the eleven lines.
-  setFileWriteLimitForTesting(24);
-  GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n");
-  setFileWriteLimitForTesting(std::nullopt);
+  PosixFiles files;
+  files.setWriteLimit(24);
+  GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n", {}, &files);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(folder.read("High.dat"), before);
   // Nothing half-written is left beside it.

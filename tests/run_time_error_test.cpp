@@ -29,6 +29,13 @@ TEST(RunTimeError, ReportShowsMessageLocationAndWaitsForAKey) {
   EXPECT_EQ(readKey(pc), "");
 }
 
+TEST(RunTimeError, ReportIsAlsoALineOnStandardError) {
+  TestPc t("wait 800\nkey z\nwait 1000\n");
+  testing::internal::CaptureStderr();
+  showErrorReport(*t, RuntimeError{ErrorCode::Overflow, 0x1A2B, 0x0042});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "tamazkaze: Overflow in module TAMAZKAZ at address 1A2B:0042\n");
+}
+
 TEST(RunTimeError, MessagesAreTheGamesOwn) {
   EXPECT_STREQ(errorMessage(ErrorCode::PathFileAccessError), "Path/File access error");
   EXPECT_STREQ(errorMessage(ErrorCode::InputPastEndOfFile), "Input past end of file");

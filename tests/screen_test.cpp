@@ -161,7 +161,7 @@ TEST(Screen, FillBoxFillsBothCornersAndMovesThePen) {
 }
 
 TEST(Screen, FontHasTheCodePage437Glyphs) {
-  const Font& font = testFont();
+  const Font& font = kPcFont;
   for (std::uint8_t row : font[219]) EXPECT_EQ(row, 0xFF);
   int lines = 0;
   for (std::uint8_t row : font[196]) {

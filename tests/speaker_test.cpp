@@ -186,11 +186,12 @@ TEST(SpeakerRecording, HeadlessTuneHasItsPitchesAndLengths) {
   {
     HeadlessHost host(parseScript("wait 5000\n", "test"), 0);  // the script ends after the tune
     host.recordSpeaker(path);
-    Pc pc(host, testFont());
+    Pc pc(host);
     sleepUntil(pc, kStart);
     playMusic(pc, tune);
     playTone(pc, 37, 5);
     sleepUntil(pc, kStart + kInputClockHz * 2);
+    host.finish();
   }
   const Wav wav = readWav(path);
   EXPECT_EQ(wav.channels, 1);

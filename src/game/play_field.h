@@ -17,6 +17,9 @@ inline constexpr int kWallCell = 1;
 inline constexpr int kFloorColor = 0;
 inline constexpr int kWallColor = 15;
 
+// The pixel coordinate of the top-left corner of cell column or row n.
+constexpr int cellPixel(int n) { return kCellPixels * n; }
+
 constexpr int gridIndex(int column, int row) { return (row - 1) * kFieldColumns + column; }
 
 constexpr bool insideField(int column, int row) {

@@ -7,6 +7,9 @@ namespace tmz {
 
 using MachineTime = std::uint64_t;
 
+// A machine time that never comes: the deadline of a wait with no limit.
+inline constexpr MachineTime kNever = ~MachineTime{0};
+
 inline constexpr MachineTime kInputClockHz = 1'193'182;
 // The system clock tick (18.2 per second).
 inline constexpr MachineTime kClockTickCycles = 65'536;
@@ -27,6 +30,9 @@ constexpr std::uint64_t frameAt(MachineTime t) {
   while (frameStart(f) > t) --f;
   return f;
 }
+
+// The first clock tick after time t.
+constexpr MachineTime nextClockTick(MachineTime t) { return (t / kClockTickCycles + 1) * kClockTickCycles; }
 
 constexpr MachineTime millisecondsToCycles(std::uint64_t ms) { return ms * kInputClockHz / 1000; }
 constexpr double cyclesToSeconds(MachineTime t) { return static_cast<double>(t) / static_cast<double>(kInputClockHz); }

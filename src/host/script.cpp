@@ -51,6 +51,10 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The machine time that `ms` milliseconds make, rounded down; whole seconds
+// apart so that no long script overflows.
+MachineTime cyclesAfter(std::uint64_t ms) { return ms / 1000 * kInputClockHz + millisecondsToCycles(ms % 1000); }
+
 [[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
   std::ostringstream out;
   out << source << ":" << line << ": " << what;
@@ -93,6 +97,10 @@ std::optional<KeyPress> keyByName(std::string_view name) {
 
 std::vector<ScriptAction> parseScript(std::string_view text, std::string_view source) {
   std::vector<ScriptAction> actions;
+  // Script time is the total of the waits so far, rounded down to whole
+  // cycles only as a total: any split of the same total gives the same times,
+  // so a picture taken between two waits never moves a later key.
+  std::uint64_t totalMs = 0;
   MachineTime time = 0;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -133,7 +141,8 @@ std::vector<ScriptAction> parseScript(std::string_view text, std::string_view so
       if (ec != std::errc{} || ptr != words[0].data() + words[0].size() || ms > 86'400'000ULL * 7) {
         fail(source, lineNumber, "wait needs a number of milliseconds, not \"" + std::string(words[0]) + "\"");
       }
-      time += millisecondsToCycles(ms);
+      totalMs += ms;
+      time = cyclesAfter(totalMs);
     } else if (verb == "key") {
       if (words.empty()) fail(source, lineNumber, "key needs at least one key name");
       for (std::string_view name : words) {

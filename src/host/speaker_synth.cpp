@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <limits>
 #include <numbers>
 #include <vector>
+
+#include "host/fixed_queue.h"
+#include "host/speaker_oscillator.h"
 
 namespace tmz {
 namespace {
@@ -20,7 +21,9 @@ constexpr double kAmplitude = 0.23;
 constexpr double kFadeSeconds = 0.0015;
 constexpr double kHighPassHz = 4.0;
 constexpr double kHighestAudibleHz = 20000.0;
-constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr double kNoChange = SpeakerOscillator::kNoEdge;
+// The most samples worked out at once; longer renders go in pieces.
+constexpr std::size_t kMaxBlock = 4096;
 
 using StepKernel = std::array<double, kTaps>;
 
@@ -48,11 +51,6 @@ std::vector<StepKernel> makeKernels() {
   return kernels;
 }
 
-struct Change {
-  MachineTime at;
-  std::uint32_t divisor;
-};
-
 }  // namespace
 
 struct SpeakerSynth::Impl {
@@ -62,7 +60,9 @@ struct SpeakerSynth::Impl {
         highestAudibleHz(std::min(kHighestAudibleHz, 0.45 * rate)),
         fadeStep(1.0 / (kFadeSeconds * rate)),
         highPassPole(std::exp(-2.0 * std::numbers::pi * kHighPassHz / rate)),
-        kernels(makeKernels()) {}
+        kernels(makeKernels()),
+        delta(kMaxBlock + 2 * kHalfTaps + 1, 0.0),
+        gain(kMaxBlock + kHalfTaps, 0.0) {}
 
   int sampleRate;
   double cyclesPerSample;
@@ -71,24 +71,20 @@ struct SpeakerSynth::Impl {
   double highPassPole;
   std::vector<StepKernel> kernels;
 
-  std::deque<Change> changes;  // not yet placed, in time order
+  FixedQueue<SpeakerChange, kMaxChanges> changes;  // not yet played, in time order
+  SpeakerOscillator oscillator;
 
   // The stream: sample `pos` is the next one written. Every event before
-  // sample `placed` has been placed: its steps in `delta`, its gains in `gain`.
+  // sample `placed` has been placed: its steps in `delta`, its gains in
+  // `gain`. Both buffers keep their size; delta[i] and gain[i] belong to
+  // sample pos + i, and the entries past those in use are 0.
   std::uint64_t pos = 0;
   std::uint64_t placed = 0;
-  std::vector<double> delta;  // delta[i] belongs to sample pos + i
-  std::vector<double> gain;   // gain[i] belongs to sample pos + i
-  double wave = 0;            // the band-limited square wave, summed from delta
-
-  // The oscillator.
-  bool sounding = false;  // a tone is on (fading in or full)
-  bool running = false;   // edges are being made (also while fading out)
-  std::uint32_t divisor = 0;
-  double halfPeriod = 0;  // cycles
-  double nextEdge = 0;    // cycles
-  double level = 0;       // the ideal square wave's level, -1 or +1
-  double fade = 0;        // 0..1, linear; shaped when stored
+  std::vector<double> delta;
+  std::vector<double> gain;
+  std::size_t deltaUsed = 0;
+  double wave = 0;  // the band-limited square wave, summed from delta
+  double fade = 0;  // 0..1, linear; shaped when stored
 
   // The high-pass.
   double lastIn = 0, lastOut = 0;
@@ -108,60 +104,64 @@ struct SpeakerSynth::Impl {
         delta[static_cast<std::size_t>(s - static_cast<std::int64_t>(pos))] += size * k[static_cast<std::size_t>(i)];
       }
     }
-    level += size;
   }
 
-  // Gains of the samples before `end`, with the state as it is now.
+  // Gains of the samples before `end`, with the state as it is now. A tone
+  // switched off runs on until it has faded out.
   void fillGain(std::uint64_t end) {
     for (; placed < end; ++placed) {
-      fade = sounding ? std::min(1.0, fade + fadeStep) : std::max(0.0, fade - fadeStep);
-      if (!sounding && fade == 0.0) running = false;
+      fade = oscillator.sounding() ? std::min(1.0, fade + fadeStep) : std::max(0.0, fade - fadeStep);
+      if (!oscillator.sounding() && fade == 0.0) oscillator.halt();
       gain[placed - pos] = fade * fade * (3.0 - 2.0 * fade);
     }
   }
 
-  void apply(const Change& c, double atCycles, double atSample) {
-    if (!audible(c.divisor)) {
-      sounding = false;  // the wave goes on while it fades out
-      return;
-    }
-    if (!sounding || !running) {
-      // A tone starts on a rising edge.
-      if (level != 1.0) addStep(atSample, 1.0 - level);
-      halfPeriod = c.divisor / 2.0;
-      nextEdge = atCycles + halfPeriod;
-    } else if (c.divisor != divisor) {
-      // The counter reloads: the new half period runs from here.
-      halfPeriod = c.divisor / 2.0;
-      nextEdge = atCycles + halfPeriod;
-    }
-    divisor = c.divisor;
-    sounding = true;
-    running = true;
-  }
-
-  // Places every event before sample `end`.
+  // Places every event before sample `end`, at most kMaxBlock + kHalfTaps
+  // samples past `pos`.
   void placeUntil(std::uint64_t end) {
-    delta.resize(end - pos + kHalfTaps + 1, 0.0);
-    gain.resize(end - pos, 0.0);
+    deltaUsed = std::max(deltaUsed, static_cast<std::size_t>(end - pos) + kHalfTaps + 1);
     for (;;) {
-      const double changeAt = changes.empty() ? kNever
+      // A change that comes late sounds at the first sample not yet placed.
+      const double changeAt = changes.empty() ? kNoChange
                                               : std::max(static_cast<double>(changes.front().at),
                                                          static_cast<double>(placed) * cyclesPerSample);
-      const double edgeAt = running ? nextEdge : kNever;
+      const double edgeAt = oscillator.nextEdge();
       const double at = std::min(changeAt, edgeAt);
       const double atSample = at / cyclesPerSample;
       if (!(atSample < static_cast<double>(end))) break;
       fillGain(std::min(end, static_cast<std::uint64_t>(std::ceil(atSample))));
       if (changeAt <= edgeAt) {
-        apply(changes.front(), at, atSample);
+        const std::uint32_t divisor = changes.front().divisor;
         changes.pop_front();
-      } else if (running) {
-        addStep(atSample, -2.0 * level);
-        nextEdge += halfPeriod;
+        const double step = oscillator.set(at, audible(divisor) ? divisor : 0);
+        if (step != 0.0) addStep(atSample, step);
+      } else if (oscillator.running()) {
+        addStep(atSample, oscillator.takeEdge());
       }
     }
     fillGain(end);
+  }
+
+  // Writes the next `count` samples, count <= kMaxBlock.
+  void renderBlock(std::int16_t* out, std::size_t count) {
+    placeUntil(pos + count + kHalfTaps);
+    for (std::size_t i = 0; i < count; ++i) {
+      wave += delta[i];
+      const double x = wave * gain[i] * kAmplitude;
+      const double y = x - lastIn + highPassPole * lastOut;
+      lastIn = x;
+      lastOut = y;
+      out[i] = static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0), -32767L, 32767L));
+    }
+    // Move what lies past the written samples to the front.
+    const auto written = static_cast<std::ptrdiff_t>(count);
+    std::copy(delta.begin() + written, delta.begin() + static_cast<std::ptrdiff_t>(deltaUsed), delta.begin());
+    std::fill(delta.begin() + static_cast<std::ptrdiff_t>(deltaUsed) - written,
+              delta.begin() + static_cast<std::ptrdiff_t>(deltaUsed), 0.0);
+    deltaUsed -= count;
+    const auto gained = static_cast<std::ptrdiff_t>(placed - pos);
+    std::copy(gain.begin() + written, gain.begin() + gained, gain.begin());
+    pos += count;
   }
 };
 
@@ -171,25 +171,17 @@ SpeakerSynth::~SpeakerSynth() = default;
 int SpeakerSynth::sampleRate() const { return impl_->sampleRate; }
 
 void SpeakerSynth::change(MachineTime at, std::uint32_t divisor) {
-  std::deque<Change>& changes = impl_->changes;
+  auto& changes = impl_->changes;
   while (!changes.empty() && changes.back().at >= at) changes.pop_back();
   changes.push_back({at, divisor});
 }
 
 void SpeakerSynth::render(std::int16_t* out, std::size_t count) {
-  Impl& s = *impl_;
-  s.placeUntil(s.pos + count + kHalfTaps);
-  for (std::size_t i = 0; i < count; ++i) {
-    s.wave += s.delta[i];
-    const double x = s.wave * s.gain[i] * kAmplitude;
-    const double y = x - s.lastIn + s.highPassPole * s.lastOut;
-    s.lastIn = x;
-    s.lastOut = y;
-    out[i] = static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0), -32767L, 32767L));
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(count - done, kMaxBlock);
+    impl_->renderBlock(out + done, n);
+    done += n;
   }
-  s.delta.erase(s.delta.begin(), s.delta.begin() + static_cast<std::ptrdiff_t>(count));
-  s.gain.erase(s.gain.begin(), s.gain.begin() + static_cast<std::ptrdiff_t>(count));
-  s.pos += count;
 }
 
 }  // namespace tmz

@@ -10,6 +10,7 @@
 #include "play/extra_lives.h"
 #include "play/numbers.h"
 #include "play/play_commands.h"
+#include "play/status_line.h"
 #include "presentation/turtle.h"
 
 namespace tmz {
@@ -26,7 +27,7 @@ int bodySlots(const GameSession& s) { return std::min(nearestInt(s.wormLength), 
 // A cell may take the apple when its level value is 0 and no body slot from
 // 2 on covers it (the head's own slot does not count).
 bool takesApple(const GameSession& s, std::int16_t column, std::int16_t row) {
-  const int x = 5 * column, y = 5 * row;
+  const int x = cellPixel(column), y = cellPixel(row);
   for (int m = 2; m <= bodySlots(s); ++m) {
     if (x == s.wormX[m] && y == s.wormY[m]) return false;
   }
@@ -51,8 +52,10 @@ bool anyCellTakesApple(const GameSession& s) {
   return false;
 }
 
-std::int16_t randomCell(Pc& pc, float count, float first) {
-  return static_cast<std::int16_t>(std::floor(randomUnit(pc) * count + first));
+// A random column or row from `first` to `last`.
+std::int16_t randomCell(Pc& pc, int first, int last) {
+  const auto count = static_cast<float>(last - first + 1);
+  return static_cast<std::int16_t>(std::floor(randomUnit(pc) * count + static_cast<float>(first)));
 }
 
 void appleTimerTick(Game& game);
@@ -64,8 +67,8 @@ void placeApple(Game& game) {
   GameSession& s = game.session;
   if (anyCellTakesApple(s)) {
     do {
-      s.appleCol = randomCell(pc, 61, 2);
-      s.appleRow = randomCell(pc, 36, 2);
+      s.appleCol = randomCell(pc, kFirstAppleColumn, kLastAppleColumn);
+      s.appleRow = randomCell(pc, kFirstAppleRow, kLastAppleRow);
     } while (!takesApple(s, s.appleCol, s.appleRow));
     drawCommands(pc, appleCommands(s.appleCol, s.appleRow));
   } else {
@@ -86,8 +89,7 @@ bool eatApple(Game& game) {
   s.applesEaten += 1;
   s.score += game.settings.appleScore;
   awardExtraLives(game, ExtraLifeForm::Play);
-  locateCursor(pc, 1, 10);
-  printNumber(pc, s.score);
+  printScore(game);
   if (s.applesEaten == kApplesPerLevel) return true;
   placeApple(game);
   return false;

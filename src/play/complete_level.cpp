@@ -1,12 +1,12 @@
 // The completion screen: congratulations, the next level's number and the
 // time and level bonuses counted up into the score.
 #include <cmath>
-#include <string>
 
 #include "game/game.h"
+#include "game/text_colors.h"
 #include "play/extra_lives.h"
 #include "play/play_entries.h"
-#include "presentation/key_texts.h"
+#include "play/wait_for_enter.h"
 #include "presentation/turtle.h"
 
 namespace tmz {
@@ -19,13 +19,13 @@ struct Line {
 };
 
 constexpr Line kLines[] = {
-    {39, 4, 12, "CONGRATULATIONS"},
+    {kHighlightColor, 4, 12, "CONGRATULATIONS"},
     {44, 6, 6, "YOU HAVE COMPLETED THE LEVEL"},
     {48, 12, 7, "NOW IT'S TIME FOR LEVEL"},
     {50, 16, 8, "Time Bonus:"},
     {50, 18, 7, "Level Bonus:"},
     {50, 20, 7, "Total Score:"},
-    {52, 23, 13, "PRESS ENTER"},
+    {kTextColor, 23, 13, "PRESS ENTER"},
 };
 
 // Two cut-corner outlines around the first two texts and two around the
@@ -39,7 +39,6 @@ constexpr const char* kFrames[] = {
 
 constexpr float kTimeBonusPoints = 2500;
 constexpr float kLevelBonusPoints = 50;
-constexpr int kTextColorOfPlay = 52;
 
 // floor(2500 / elapsedSeconds); a level finished inside the first tick
 // counts as one tick.
@@ -91,12 +90,9 @@ Entry completeLevel(Game& game) {
   playMusic(pc, "mfl16gggl8b>c<");
   locateCursor(pc, 20, 20);
   printNumber(pc, s.score);
-  for (;;) {
-    const std::string key = readKey(pc);
-    if (key == keys::kEnter) break;
-    if (key.empty()) idle(pc);
-  }
-  setTextColor(pc, kTextColorOfPlay);
+  waitForEnter(pc);
+  // The next level's status line is printed in the ordinary colour again.
+  setTextColor(pc, kTextColor);
   return Entry::StartLevel;
 }
 

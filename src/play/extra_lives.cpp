@@ -1,6 +1,7 @@
 #include "play/extra_lives.h"
 
 #include "game/game.h"
+#include "play/status_line.h"
 
 namespace tmz {
 namespace {
@@ -20,9 +21,7 @@ void awardExtraLives(Game& game, ExtraLifeForm form) {
     s.lives += 1;
     if (form == ExtraLifeForm::Play) {
       playMusic(pc, "mbl16gp16gal8g");
-      locateCursor(pc, 1, 29);
-      printText(pc, "Lives:", false);
-      printNumber(pc, s.lives);
+      printLives(game);
     } else {
       playMusic(pc, "mfl16gp16gal8g");
     }

@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "game/play_field.h"
+#include "play/field_cell.h"
 
 namespace tmz {
 namespace {
@@ -9,9 +10,9 @@ namespace {
 constexpr const char* kLevelFile = "Levels.dat";
 
 void paintCell(Pc& pc, int column, int row, std::int16_t value) {
-  const auto x = static_cast<float>(kCellPixels * column), y = static_cast<float>(kCellPixels * row);
-  if (value == kFloorCell) fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
-  if (value == kWallCell) fillBox(pc, x, y, x + 4, y + 4, kWallColor);
+  const int x = cellPixel(column), y = cellPixel(row);
+  if (value == kFloorCell) fillCell(pc, x, y, kFloorColor);
+  if (value == kWallCell) fillCell(pc, x, y, kWallColor);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // After a crash: the crash tune, one life less, and either the same level
 // again after Enter or the end of the game.
-#include <string>
-
 #include "game/game.h"
 #include "play/play_entries.h"
-#include "presentation/key_texts.h"
+#include "play/wait_for_enter.h"
 
 namespace tmz {
 
@@ -18,11 +16,8 @@ Entry loseLife(Game& game) {
   if (s.lives > 0) {
     locateCursor(pc, 12, 15);
     printText(pc, "PRESS ENTER", true);
-    for (;;) {
-      const std::string key = readKey(pc);
-      if (key == keys::kEnter) return Entry::StartLevel;
-      if (key.empty()) idle(pc);
-    }
+    waitForEnter(pc);
+    return Entry::StartLevel;
   }
   // Game over: the crashed field stays until a new key press.
   waitForKey(pc, 0);

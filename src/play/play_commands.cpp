@@ -1,5 +1,6 @@
 #include "play/play_commands.h"
 
+#include "game/play_field.h"
 #include "presentation/text_files.h"
 
 namespace tmz {
@@ -16,8 +17,12 @@ std::string headBeadCommands(int x, int y, int color) {
   return moveTo(x, y) + "c" + c + "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p" + c + "," + c;
 }
 
-std::string appleCommands(int column, int row) { return moveTo(5 * column, 5 * row) + "c12" + kAppleShape; }
+std::string appleCommands(int column, int row) {
+  return moveTo(cellPixel(column), cellPixel(row)) + "c12" + kAppleShape;
+}
 
-std::string appleEraseCommands(int column, int row) { return moveTo(5 * column, 5 * row) + "c0" + kAppleShape; }
+std::string appleEraseCommands(int column, int row) {
+  return moveTo(cellPixel(column), cellPixel(row)) + "c0" + kAppleShape;
+}
 
 }  // namespace tmz

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/play_field.h"
 #include "play/apple.h"
+#include "play/field_cell.h"
 #include "play/play_entries.h"
 #include "play/worm.h"
 #include "presentation/key_texts.h"
@@ -39,8 +40,7 @@ void pace(Game& game) {
 }
 
 void clearStartCell(Pc& pc, const GameSession& s) {
-  const auto x = static_cast<float>(s.startX), y = static_cast<float>(s.startY);
-  fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
+  fillCell(pc, s.startX, s.startY, kFloorColor);
   drawHead(pc, s);
 }
 
@@ -56,7 +56,7 @@ Entry playLoop(Game& game) {
     if (s.wormX[5] == 0) clearStartCell(pc, s);
     cycleWormColor(s, game.settings.colors);
     pollEvents(pc);
-    if (5 * s.appleCol == s.headX && 5 * s.appleRow == s.headY) {
+    if (cellPixel(s.appleCol) == s.headX && cellPixel(s.appleRow) == s.headY) {
       if (eatApple(game)) return Entry::CompleteLevel;
     }
     if (key == keys::kPlus) return Entry::StartLevel;

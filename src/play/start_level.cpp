@@ -1,18 +1,17 @@
 // Setting up an attempt at a level: the field, the status line, the worm at
 // its start cell and the first apple.
-#include <string>
-
 #include "game/game.h"
 #include "game/play_field.h"
 #include "play/apple.h"
 #include "play/level_file.h"
 #include "play/play_entries.h"
+#include "play/status_line.h"
 
 namespace tmz {
 namespace {
 
 constexpr float kLevelAfterTheLast = 10;
-constexpr std::int16_t kStartX = 20, kStartY = 40;  // cell column 4, row 8
+constexpr std::int16_t kStartX = cellPixel(4), kStartY = cellPixel(8);
 constexpr std::int16_t kFirstWormColor = 32;
 constexpr float kStartLength = 5;
 
@@ -22,16 +21,6 @@ void clearLevelState(GameSession& s) {
     s.wormY[i] = 0;
     if (i <= kGridCells) s.levelGrid[i] = 0;
   }
-}
-
-void printStatusLine(Game& game) {
-  Pc& pc = game.pc;
-  locateCursor(pc, 1, 3);
-  printText(pc, "Scores:", false);
-  printNumber(pc, game.session.score);
-  locateCursor(pc, 1, 29);
-  printText(pc, "Lives:", false);
-  printNumber(pc, game.session.lives);
 }
 
 void putWormAtStart(GameSession& s) {
@@ -56,9 +45,7 @@ Entry startLevel(Game& game) {
   s.level += 1;
   if (s.level == kLevelAfterTheLast) return Entry::HighScoreEntry;
   computeAppleScore(game.settings);
-  // Blank what a longer score of an earlier game left on the status row.
-  locateCursor(pc, 1, 3);
-  printText(pc, std::string(22, ' '), true);
+  blankStatusLine(game);
   clearLevelState(s);
   loadLevel(game);
   printStatusLine(game);

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "game/play_field.h"
+#include "play/field_cell.h"
 #include "play/numbers.h"
 #include "play/play_commands.h"
 #include "presentation/key_texts.h"
@@ -40,7 +41,8 @@ bool crashesIntoBody(Pc& pc, const GameSession& s, int length) {
 // the unwalled level 0) crashes as it would into a wall.
 bool crashesIntoWall(const GameSession& s) {
   if (!insideField(s.headX / kCellPixels, s.headY / kCellPixels)) return true;
-  const int index = nearestInt((static_cast<float>(s.headY) / 5 - 1) * 63 + static_cast<float>(s.headX) / 5);
+  const int index = nearestInt((static_cast<float>(s.headY) / kCellPixels - 1) * kFieldColumns +
+                               static_cast<float>(s.headX) / kCellPixels);
   return s.levelGrid[index] == kWallCell;
 }
 
@@ -65,20 +67,17 @@ bool steer(GameSession& s, std::string_view key) {
 }
 
 void moveHead(GameSession& s) {
-  if (s.direction == 1) s.headY = static_cast<std::int16_t>(s.headY - 5);
-  if (s.direction == 2) s.headX = static_cast<std::int16_t>(s.headX + 5);
-  if (s.direction == 3) s.headY = static_cast<std::int16_t>(s.headY + 5);
-  if (s.direction == 4) s.headX = static_cast<std::int16_t>(s.headX - 5);
+  if (s.direction == 1) s.headY = static_cast<std::int16_t>(s.headY - kCellPixels);
+  if (s.direction == 2) s.headX = static_cast<std::int16_t>(s.headX + kCellPixels);
+  if (s.direction == 3) s.headY = static_cast<std::int16_t>(s.headY + kCellPixels);
+  if (s.direction == 4) s.headX = static_cast<std::int16_t>(s.headX - kCellPixels);
 }
 
 bool moveBodyAndTestCrash(Game& game) {
   Pc& pc = game.pc;
   GameSession& s = game.session;
   const int length = nearestInt(s.wormLength);
-  if (s.wormX[length] > 0) {
-    const auto x = static_cast<float>(s.wormX[length]), y = static_cast<float>(s.wormY[length]);
-    fillBox(pc, x, y, x + 4, y + 4, kFloorColor);
-  }
+  if (s.wormX[length] > 0) fillCell(pc, s.wormX[length], s.wormY[length], kFloorColor);
   for (int i = 1; i <= length; ++i) {
     pollEvents(pc);
     s.wormX[length - i + 1] = s.wormX[length - i];

@@ -37,6 +37,14 @@ void tickTimer(TimerEvent& t) {
   }
 }
 
+// The machine time of the next occurrence of the timer event, while it
+// counts down (on or stopped).
+MachineTime nextTimerOccurrence(const Pc& pc) {
+  const TimerEvent& t = pc.timer;
+  if (t.state == TimerEvent::State::Off || t.countdown <= 0) return kNever;
+  return (pc.clock.ticks + static_cast<std::uint64_t>(t.countdown)) * kClockTickCycles;
+}
+
 }  // namespace
 
 std::int64_t secondsToTicks(std::int64_t seconds) {
@@ -64,10 +72,10 @@ bool sleepUntil(Pc& pc, MachineTime deadline) {
   return pc.keyboard.keyDowns != before;
 }
 
-MachineTime nextTimerOccurrence(const Pc& pc) {
-  const TimerEvent& t = pc.timer;
-  if (t.state == TimerEvent::State::Off || t.countdown <= 0) return ~MachineTime{0};
-  return (pc.clock.ticks + static_cast<std::uint64_t>(t.countdown)) * kClockTickCycles;
+bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
+  MachineTime wake = std::min(deadline, nextTimerOccurrence(pc));
+  if (wake == kNever) wake = nextClockTick(pc.host.now());
+  return sleepUntil(pc, wake);
 }
 
 void pollEvents(Pc& pc) {
@@ -94,10 +102,7 @@ void pollEvents(Pc& pc) {
   }
 }
 
-void idle(Pc& pc) {
-  const MachineTime nextTick = (pc.host.now() / kClockTickCycles + 1) * kClockTickCycles;
-  sleepUntil(pc, std::min(nextTick, nextTimerOccurrence(pc)));
-}
+void idle(Pc& pc) { sleepUntilEvent(pc, nextClockTick(pc.host.now())); }
 
 std::string readKey(Pc& pc) {
   pollEvents(pc);
@@ -115,14 +120,7 @@ void waitForKey(Pc& pc, int seconds) {
   const std::uint64_t endTick = limited ? pc.clock.ticks + static_cast<std::uint64_t>(secondsToTicks(seconds)) : 0;
   const std::uint64_t occurrencesBefore = pc.timer.occurrences;
   for (;;) {
-    MachineTime deadline = limited ? endTick * kClockTickCycles : ~MachineTime{0};
-    if (pc.timer.state == TimerEvent::State::On) deadline = std::min(deadline, nextTimerOccurrence(pc));
-    if (!limited && deadline == ~MachineTime{0}) {
-      // Nothing but a key can end this wait; wake at every tick anyway so
-      // the clock stays current.
-      deadline = (pc.host.now() / kClockTickCycles + 1) * kClockTickCycles;
-    }
-    if (sleepUntil(pc, deadline)) return;
+    if (sleepUntilEvent(pc, limited ? endTick * kClockTickCycles : kNever)) return;
     if (pc.timer.occurrences != occurrencesBefore) return;
     if (limited && pc.clock.ticks >= endTick) return;
   }

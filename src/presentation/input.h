@@ -69,9 +69,11 @@ std::int64_t secondsToTicks(std::int64_t seconds);
 // bringing the clock up to date. Runs no handler. Returns true when a
 // key-down arrived.
 bool sleepUntil(Pc& pc, MachineTime deadline);
+// The same, and wakes at the next occurrence of the timer event too, so the
+// handler runs at the wait's next poll point. A wait with neither a
+// deadline (kNever) nor an occurrence to come wakes at the next clock tick.
+bool sleepUntilEvent(Pc& pc, MachineTime deadline);
 // Brings the clock ticks (and with them the timer event) up to now.
 void updateClock(Pc& pc);
-// The machine time of the next occurrence of the timer event, if it runs.
-MachineTime nextTimerOccurrence(const Pc& pc);
 
 }  // namespace tmz

@@ -1,7 +1,5 @@
 // The vertical-retrace flag of the emulated display: up for a short window
 // at the start of each of the 70 frames per second.
-#include <algorithm>
-
 #include "presentation/pc.h"
 #include "presentation/screen.h"
 
@@ -19,12 +17,12 @@ void waitWhileRetrace(Pc& pc) {
     pollEvents(pc);
     const MachineTime t = pc.host.now();
     if (!inRetrace(t)) return;
-    sleepUntil(pc, std::min(frameStart(frameAt(t)) + kRetraceCycles, nextTimerOccurrence(pc)));
+    sleepUntilEvent(pc, frameStart(frameAt(t)) + kRetraceCycles);
   }
 }
 
 void waitForRetrace(Pc& pc) {
-  MachineTime nextFrame = ~MachineTime{0};
+  MachineTime nextFrame = kNever;
   for (;;) {
     pollEvents(pc);
     const MachineTime t = pc.host.now();
@@ -32,7 +30,7 @@ void waitForRetrace(Pc& pc) {
     // a real clock woke it: the flag's window is shorter than a wake-up.
     if (inRetrace(t) || t >= nextFrame) return;
     nextFrame = frameStart(frameAt(t) + 1);
-    sleepUntil(pc, std::min(nextFrame, nextTimerOccurrence(pc)));
+    sleepUntilEvent(pc, nextFrame);
   }
 }
 

@@ -32,7 +32,7 @@ void pauseOnRetracePolls(Pc& pc, int successes) {
   for (;;) {
     pollEvents(pc);
     if (pc.host.now() >= end) return;
-    sleepUntil(pc, std::min(end, nextTimerOccurrence(pc)));
+    sleepUntilEvent(pc, end);
   }
 }
 

@@ -1,10 +1,9 @@
 #include "presentation/run_time_error.h"
 
-#include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
 #include "presentation/pc.h"
 
 namespace tmz {
@@ -13,9 +12,9 @@ namespace {
 constexpr const char* kModuleName = "TAMAZKAZ";
 
 std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-  return buf;
+  std::string digits(4, '0');
+  for (int i = 3; i >= 0; --i, v >>= 4) digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[v & 0xFu];
+  return digits;
 }
 
 // A fixed number for each source file, standing in for a code segment.
@@ -43,16 +42,26 @@ const char* errorMessage(ErrorCode code) {
   return "Unknown error";
 }
 
-void raiseError(ErrorCode code, std::source_location where) {
-  std::string_view file = where.file_name();
-  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  throw RuntimeError{code, segmentOf(file), static_cast<std::uint16_t>(where.line())};
+void raiseError(ErrorCode code, const char* file, int line) {
+  std::string_view name = file;
+  if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  throw RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line)};
+}
+
+void raiseFileError(const FileFailure& failure, const char* file, int line) {
+  switch (failure.kind) {
+    case FileFailure::Kind::FileMissing: raiseError(ErrorCode::FileNotFound, file, line);
+    case FileFailure::Kind::FolderMissing: raiseError(ErrorCode::PathNotFound, file, line);
+    case FileFailure::Kind::TooManyOpen: raiseError(ErrorCode::TooManyFiles, file, line);
+    case FileFailure::Kind::NoAccess: break;
+  }
+  raiseError(ErrorCode::PathFileAccessError, file, line);
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {
   const std::string location =
       " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
-  std::cerr << "tamazkaze: " << errorMessage(error.code) << location << "\n";
+  pc.host.writeErrorLine(errorMessage(error.code) + location);
 
   // Nothing may interrupt the report.
   timerOff(pc);

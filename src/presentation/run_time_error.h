@@ -2,10 +2,10 @@
 // Run-time errors: the game catches none of them. Each one ends the program
 // through the error report, with exit status 255.
 #include <cstdint>
-#include <source_location>
 
 namespace tmz {
 
+struct FileFailure;
 struct Pc;
 
 enum class ErrorCode {
@@ -31,11 +31,18 @@ struct RuntimeError {
   std::uint16_t offset;
 };
 
-[[noreturn]] void raiseError(ErrorCode code, std::source_location where = std::source_location::current());
+// Raises the error. The compiler fills in the source file and line of the
+// call, which the report shows as the failing place's address.
+[[noreturn]] void raiseError(ErrorCode code, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// Raises the error a failure of the host's files stands for: "File not
+// found", "Path not found", "Too many files" or "Path/File access error".
+[[noreturn]] void raiseFileError(const FileFailure& failure, const char* file = __builtin_FILE(),
+                                 int line = __builtin_LINE());
 
 // The report: message and location at the text cursor, "Hit any key to
 // return to system", a key wait, the speaker off and the file closed.
-// The message also goes to standard error. The caller then ends with 255.
+// The message also goes to the host's error output. The caller then ends
+// with 255.
 void showErrorReport(Pc& pc, const RuntimeError& error);
 
 inline constexpr int kErrorExitStatus = 255;

@@ -1,4 +1,4 @@
-// tamazkaze: chooses the host, loads the font and runs the game.
+// tamazkaze: chooses the host and runs the game.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/sdl_host.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "shell/run_game.h"
@@ -18,6 +18,13 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+// A picture, screen dump or recording that cannot be written.
+constexpr int kOutputStatus = 3;
+
+int cannotWrite(const std::exception& e) {
+  std::cerr << "tamazkaze: " << e.what() << "\n";
+  return kOutputStatus;
+}
 
 std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
 
@@ -58,35 +65,39 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  Font font;
-  try {
-    font = loadFont();
-  } catch (const std::exception& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
-    return 1;
-  }
-
-  auto game = [&font](Host& host) {
+  auto game = [](Host& host) {
     try {
-      auto pc = std::make_unique<Pc>(host, font);
+      auto pc = std::make_unique<Pc>(host);
       return runGame(*pc);
     } catch (const HostExit&) {
       return 0;
     } catch (const std::exception& e) {
       // A screenshot or dump the script asked for could not be written.
-      std::cerr << "tamazkaze: " << e.what() << "\n";
-      return 3;
+      return cannotWrite(e);
     }
   };
 
+  // The game's files are those of the current folder.
+  PosixFiles files;
   if (cl.headless) {
-    HeadlessHost host(std::move(script), cl.startTime);
-    if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
-    return game(host);
+    HeadlessHost host(std::move(script), cl.startTime, files);
+    try {
+      if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
+    } catch (const std::exception& e) {
+      return cannotWrite(e);
+    }
+    const int status = game(host);
+    try {
+      host.finish();
+    } catch (const std::exception& e) {
+      return cannotWrite(e);
+    }
+    return status;
   }
   SdlHostOptions options;
   options.script = std::move(script);
   options.mute = cl.mute;
+  options.files = &files;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
   return runWithSdlHost(std::move(options), game);
 }

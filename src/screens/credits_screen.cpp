@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/text_colors.h"
 #include "presentation/key_texts.h"
 #include "presentation/retrace_pause.h"
 #include "screens/screen_entries.h"
@@ -11,7 +12,6 @@
 namespace tmz {
 namespace {
 
-constexpr int kTextColor = 52;
 constexpr int kRetracePolls = 1000;
 constexpr char kHorizontalLine = static_cast<char>(196);
 

@@ -2,15 +2,13 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/text_colors.h"
 #include "presentation/turtle.h"
 #include "screens/high_score_file.h"
 #include "screens/screen_entries.h"
 
 namespace tmz {
 namespace {
-
-constexpr int kTitleColor = 39;
-constexpr int kTextColor = 52;
 
 // Rectangles with cut corners around the title; the turtle keeps only the
 // low byte of the colour, so 325 and 320 draw in 69 and 64.
@@ -24,7 +22,7 @@ Entry showHighScoreScreen(Game& game) {
   clearScreen(pc);
   loadHighScore(pc, game.highScore);
   std::string name = highName(game.highScore);
-  setTextColor(pc, kTitleColor);
+  setTextColor(pc, kHighlightColor);
   locateCursor(pc, 6, 14);
   printText(pc, "HIGH SCORES", true);
   setTextColor(pc, kTextColor);

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/text_colors.h"
 #include "presentation/key_texts.h"
 #include "screens/screen_entries.h"
 #include "screens/setting_names.h"
 
 namespace tmz {
 namespace {
-
-constexpr int kHighlightColor = 39;
-constexpr int kTextColor = 52;
 
 void printAt(Pc& pc, int row, int column, std::string_view text) {
   locateCursor(pc, row, column);
@@ -59,7 +57,7 @@ void printLabels(Pc& pc, float optionRow) {
 
 Entry runOptionsScreen(Game& game) {
   Pc& pc = game.pc;
-  // The menu left the text colour at 52; END's row is covered below.
+  // The menu left the text colour at the ordinary one; END's row is covered below.
   blankAt(pc, 10, 17, 5);
   blankAt(pc, 13, 16, 7);
   blankAt(pc, 16, 14, 11);

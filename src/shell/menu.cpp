@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/text_colors.h"
 #include "presentation/key_texts.h"
 #include "shell/shell_entries.h"
 
@@ -23,9 +24,6 @@ constexpr std::array<MenuRow, 5> kRows = {{
     {"CREDITS", 19, 16},
     {"END", 22, 18},
 }};
-
-constexpr int kHighlightColor = 39;
-constexpr int kTextColor = 52;
 
 Entry startNewGame(Game& game) {
   game.session.level = 0;

@@ -7,7 +7,8 @@ namespace tmz::test {
 
 FakeHost::FakeHost(const FakeHostSetup& setup)
     : script_(parseScript(setup.script, "test script")),
-      inner_(script_, setup.startTimeOfDay),
+      inner_(setup.files ? HeadlessHost(script_, setup.startTimeOfDay, *setup.files)
+                         : HeadlessHost(script_, setup.startTimeOfDay)),
       lateness_(setup.lateness) {
   passTo(setup.startAt);
 }
@@ -38,6 +39,10 @@ void FakeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   speaker_.push_back({at, divisor});
   inner_.setSpeaker(at, divisor);
 }
+
+Files& FakeHost::files() { return inner_.files(); }
+
+void FakeHost::writeErrorLine(std::string_view line) { inner_.writeErrorLine(line); }
 
 void FakeHost::advance(MachineTime cycles) { passTo(now() + cycles); }
 

@@ -4,6 +4,7 @@
 // can wake late from its waits, as a real clock does.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -24,6 +25,7 @@ struct FakeHostSetup {
   Hundredths startTimeOfDay = kNoon;
   MachineTime startAt = 0;   // the machine time when the game begins
   MachineTime lateness = 0;  // each wait ends this many cycles after its deadline
+  Files* files = nullptr;    // the game's files; those of the current folder when not set
 };
 
 class FakeHost final : public Host {
@@ -36,6 +38,8 @@ class FakeHost final : public Host {
   void attachPicture(const Picture& picture) override;
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override;
+  void writeErrorLine(std::string_view line) override;
 
   // Lets machine time pass outside the game's waits.
   void advance(MachineTime cycles);

@@ -7,7 +7,6 @@
 
 #include "presentation/pc.h"
 #include "shell/run_game.h"
-#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
@@ -46,9 +45,10 @@ GameRun runGame(const GameFolder& folder, std::string_view script, const RunSetu
     FakeHostSetup hostSetup;
     hostSetup.script = script;
     hostSetup.startTimeOfDay = setup.startTime;
+    hostSetup.files = setup.files;
     FakeHost host(hostSetup);
     actions = host.script();
-    auto pc = std::make_unique<Pc>(host, testFont());
+    auto pc = std::make_unique<Pc>(host);
     auto game = std::make_unique<Game>(*pc);
     bool startedUp = false;
     const EntryObserver observe = [&](Entry entry, Game& g) {

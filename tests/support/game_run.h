@@ -27,6 +27,7 @@ struct RunSetup {
   std::optional<Entry> start;
   // Runs just before each entry point, to put the game into a state.
   std::function<void(Entry, Game&)> beforeEntry;
+  Files* files = nullptr;  // the game's files; those of the folder when not set
 };
 
 struct EntryTaken {

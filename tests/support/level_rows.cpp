@@ -22,6 +22,12 @@ int cellValue(const LevelRows& level, int column, int row) {
   return c == '#' ? 1 : c == '.' ? 0 : c - '0';
 }
 
+std::string sourceText(const LevelRows& rows) {
+  std::string text;
+  for (const std::string& r : rows) text += r + "\n";
+  return text;
+}
+
 std::string levelsFileText(const std::vector<LevelRows>& levels) {
   std::string text;
   for (const LevelRows& level : levels) {

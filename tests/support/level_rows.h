@@ -16,6 +16,9 @@ LevelRows walledLevel(char inside);
 
 int cellValue(const LevelRows& level, int column, int row);
 
+// A level's source text: its rows, each ended by a line feed.
+std::string sourceText(const LevelRows& rows);
+
 // Levels as "Levels.dat" holds them: the numbers of the cells, row by row.
 // Written here a row per line with blanks between the numbers; the game
 // reads numbers, not lines, and a blank ends one as a comma does.

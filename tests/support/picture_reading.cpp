@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "support/test_pc.h"
+#include "presentation/font.h"
 
 namespace tmz::test {
 
@@ -26,7 +26,7 @@ int textCellColor(const Picture& p, int row, int column) {
 }
 
 std::string textAt(const Picture& p, int row, int column, int length) {
-  const Font& font = testFont();
+  const Font& font = kPcFont;
   std::string text;
   for (int c = column; c < column + length; ++c) {
     std::array<std::uint8_t, 8> cell{};

@@ -4,14 +4,7 @@
 
 namespace tmz::test {
 
-const Font& testFont() {
-  static const Font font = loadFont();
-  return font;
-}
-
-TestPc::TestPc(const FakeHostSetup& setup) : host(setup), pc(std::make_unique<Pc>(host, testFont())) {
-  openScreen(*pc);
-}
+TestPc::TestPc(const FakeHostSetup& setup) : host(setup), pc(std::make_unique<Pc>(host)) { openScreen(*pc); }
 
 namespace {
 

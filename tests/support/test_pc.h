@@ -4,15 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "support/fake_host.h"
 #include "support/picture_reading.h"
 
 namespace tmz::test {
-
-// The font, loaded once per test program.
-const Font& testFont();
 
 struct TestPc {
   explicit TestPc(const FakeHostSetup& setup = {});

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "host/posix_files.h"
 #include "host/speaker_recorder.h"
+#include "host/standard_error.h"
 
 namespace tmz {
 
 HeadlessHost::HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay)
-    : script_(std::move(script)), startTimeOfDay_(startTimeOfDay) {}
+    : script_(std::move(script)),
+      startTimeOfDay_(startTimeOfDay),
+      ownFiles_(std::make_unique<PosixFiles>()),
+      files_(ownFiles_.get()) {}
+
+HeadlessHost::HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files)
+    : script_(std::move(script)), startTimeOfDay_(startTimeOfDay), files_(&files) {}
 
 HeadlessHost::~HeadlessHost() = default;
 
@@ -30,6 +38,12 @@ void HeadlessHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   if (recorder_) recorder_->change(at, divisor);
 }
 
+void HeadlessHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
+
 void HeadlessHost::recordSpeaker(const std::string& wavPath) { recorder_ = std::make_unique<SpeakerRecorder>(wavPath); }
+
+void HeadlessHost::finish() {
+  if (recorder_) recorder_->finish();
+}
 
 }  // namespace tmz

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 
 RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-                           SpeakerOut speaker, Wake pictureReady)
+                           SpeakerOut speaker, Wake pictureReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)) {}
+      pictureReady_(std::move(pictureReady)),
+      files_(files) {}
+
+void RealTimeHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
 void RealTimeHost::checkOpen() const {
   if (closed_.load(std::memory_order_acquire)) throw HostExit{HostExit::Reason::WindowClosed};
@@ -18,15 +23,20 @@ void RealTimeHost::checkOpen() const {
 
 MachineTime RealTimeHost::now() {
   checkOpen();
-  return clock_.now();
+  return now_;
 }
 
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
   for (;;) {
-    const MachineTime t = now();
-    publish(t);
-    if (script_.active() && script_.nextTime() <= t) {
-      if (std::optional<KeyPress> key = script_.runDue(t, picture_)) {
+    checkOpen();
+    // How far machine time may have come in this wait: as far as the real
+    // clock, but never past the deadline, however late the thread woke.
+    const MachineTime real = clock_.now();
+    const MachineTime reached = std::max(now_, std::min(real, deadline));
+    publish(reached);
+    if (script_.active() && script_.nextTime() <= reached) {
+      now_ = std::max(now_, script_.nextTime());
+      if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
         keys.push_back(*key);
         return;
       }
@@ -39,25 +49,29 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     std::unique_lock lock(inputMutex_);
     checkOpen();
     if (!arrived_.empty()) {
+      now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
       return;
     }
-    if (t >= deadline) return;
+    if (reached >= deadline) {
+      now_ = reached;
+      return;
+    }
     inputArrived_.wait_until(lock, clock_.timeOf(wake),
                              [this] { return !arrived_.empty() || closed_.load(std::memory_order_acquire); });
   }
 }
 
 void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
-  const MachineTime t = now();
-  publish(t);
+  checkOpen();
+  publish(now_);
   {
     std::lock_guard lock(inputMutex_);
     keys.insert(keys.end(), arrived_.begin(), arrived_.end());
     arrived_.clear();
   }
-  if (std::optional<KeyPress> key = script_.takeDueKey(t)) keys.push_back(*key);
+  if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
 }
 
 Hundredths RealTimeHost::startTimeOfDay() {

@@ -3,6 +3,11 @@
 // on the real clock, key presses handed over by the display thread, and the
 // newest picture handed back to it. Knows nothing of SDL itself: the display
 // thread feeds it keys and is woken through a callback.
+//
+// Machine time moves only while the game waits, as on the headless host: a
+// wait ends at its deadline, or at the machine time a key arrived, and the
+// clock holds still while the game computes. So the game sees the same
+// times in both hosts for the same keys, and a window run can be replayed.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -22,9 +27,10 @@ class RealTimeHost final : public Host {
   using Wake = std::function<void()>;
 
   // `pictureReady` is called (on the game thread) when a new picture waits
-  // for takePicture; `speaker` may be empty (no sound).
+  // for takePicture; `speaker` may be empty (no sound). `files` outlive
+  // the host.
   RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-               SpeakerOut speaker, Wake pictureReady);
+               SpeakerOut speaker, Wake pictureReady, Files& files);
 
   // The game thread's side.
   MachineTime now() override;
@@ -33,6 +39,8 @@ class RealTimeHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override { return files_; }
+  void writeErrorLine(std::string_view line) override;
 
   // The display thread's side.
   void pressKey(const KeyPress& key);
@@ -54,9 +62,11 @@ class RealTimeHost final : public Host {
   const Hundredths startTimeOfDay_;
   const SpeakerOut speaker_;
   const Wake pictureReady_;
+  Files& files_;
   const Picture* picture_ = nullptr;
 
   // Game thread only.
+  MachineTime now_ = 0;
   std::uint64_t publishedVersion_ = 0;
   std::uint64_t publishedFrame_ = 0;
   bool publishedOnce_ = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "host/posix_files.h"
 #include "host/sdl/real_time_host.h"
 #include "host/sdl/sdl_keyboard.h"
 #include "host/sdl/sdl_speaker.h"
@@ -92,8 +93,10 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   if (!options.mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker = SdlSpeaker::open(clock);
   RealTimeHost::SpeakerOut speakerOut;
   if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
-  RealTimeHost host(clock, std::move(options.script), timeOfDay, std::move(speakerOut),
-                    [wakeType] { pushWake(wakeType, kPictureReady); });
+  PosixFiles folderFiles;
+  RealTimeHost host(
+      clock, std::move(options.script), timeOfDay, std::move(speakerOut),
+      [wakeType] { pushWake(wakeType, kPictureReady); }, options.files ? *options.files : folderFiles);
 
   int status = 0;
   std::exception_ptr failure;

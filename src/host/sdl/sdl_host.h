@@ -14,6 +14,7 @@ struct SdlHostOptions {
   std::vector<ScriptAction> script;          // empty: no script
   bool mute = false;                         // open no sound device
   std::optional<Hundredths> startTimeOfDay;  // default: the system clock
+  Files* files = nullptr;                    // default: the current folder's
 };
 
 // Opens the window and runs `game` on a thread of its own against the SDL

@@ -47,7 +47,11 @@ void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   std::lock_guard lock(mutex_);
   // Changes from before the stream began take effect at its start.
   const std::int64_t onStream = static_cast<std::int64_t>(at + kLatency) - origin_;
-  pending_.push_back({onStream > 0 ? static_cast<MachineTime>(onStream) : 0, divisor});
+  const MachineTime streamAt = onStream > 0 ? static_cast<MachineTime>(onStream) : 0;
+  // The synthesiser would replace them too; doing it here keeps the queue
+  // as short as the music's own.
+  while (!pending_.empty() && pending_.back().at >= streamAt) pending_.pop_back();
+  pending_.push_back({streamAt, divisor});
 }
 
 void SdlSpeaker::track(std::int64_t streamAhead) {
@@ -75,10 +79,9 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
   {
     std::lock_guard lock(speaker.mutex_);
     speaker.track(streamTime - (static_cast<std::int64_t>(speaker.clock_.now()) - speaker.origin_));
-    speaker.taken_.swap(speaker.pending_);
+    for (; !speaker.pending_.empty(); speaker.pending_.pop_front())
+      speaker.synth_->change(speaker.pending_.front().at, speaker.pending_.front().divisor);
   }
-  for (const Change& c : speaker.taken_) speaker.synth_->change(c.at, c.divisor);
-  speaker.taken_.clear();
   speaker.synth_->render(reinterpret_cast<std::int16_t*>(stream), count);
   speaker.samplesRendered_ += count;
 }

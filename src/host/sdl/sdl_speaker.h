@@ -5,11 +5,14 @@
 // The device's sample clock and the system clock drift apart slowly; the
 // callback watches the gap between them and moves the mapping back when it
 // has grown by more than a few milliseconds.
+//
+// The game thread hands the changes over in a queue of fixed size under a
+// lock; the callback takes them and renders without allocating.
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
+#include "host/fixed_queue.h"
 #include "host/machine_time.h"
 #include "host/sdl/steady_machine_clock.h"
 #include "host/speaker_synth.h"
@@ -30,11 +33,6 @@ class SdlSpeaker {
   void change(MachineTime at, std::uint32_t divisor);
 
  private:
-  struct Change {
-    MachineTime at;  // on the stream's clock
-    std::uint32_t divisor;
-  };
-
   explicit SdlSpeaker(const SteadyMachineClock& clock) : clock_(clock) {}
   static void render(void* self, std::uint8_t* stream, int bytes);
   // Follows the drift between the sample clock and the system clock.
@@ -54,8 +52,9 @@ class SdlSpeaker {
   double ahead_ = 0;
   double settledAhead_ = 0;
   bool settled_ = false;
-  std::vector<Change> pending_;  // guarded by mutex_
-  std::vector<Change> taken_;    // audio thread only
+  // Changes on the stream's clock, not yet given to the synthesiser. The
+  // music queue keeps them far below the capacity; one beyond it is dropped.
+  FixedQueue<SpeakerChange, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_
 };
 
 }  // namespace tmz

@@ -1,0 +1,6 @@
+#pragma once
+// Counts the allocations of the benchmark program, so a benchmark can show
+// that a path allocates nothing.
+#include <cstdint>
+
+std::uint64_t allocationCount();
