@@ -35,6 +35,7 @@ void FakeHost::attachPicture(const Picture& picture) { inner_.attachPicture(pict
 Hundredths FakeHost::startTimeOfDay() { return inner_.startTimeOfDay(); }
 
 void FakeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  announced_.push_back({at, divisor});
   while (!speaker_.empty() && speaker_.back().at >= at) speaker_.pop_back();
   speaker_.push_back({at, divisor});
   inner_.setSpeaker(at, divisor);

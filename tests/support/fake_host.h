@@ -46,6 +46,8 @@ class FakeHost final : public Host {
 
   // The script as read; its "screen" lines name the dumps it writes.
   const std::vector<ScriptAction>& script() const { return script_; }
+  // Every speaker change in the order the game announced it.
+  const std::vector<SpeakerChange>& announced() const { return announced_; }
   // The speaker's changes as it sounds them: a change replaces those
   // announced for its time and later.
   const std::vector<SpeakerChange>& speaker() const { return speaker_; }
@@ -57,6 +59,7 @@ class FakeHost final : public Host {
   HeadlessHost inner_;
   MachineTime lateness_;
   std::vector<KeyPress> arrived_;  // keys that came while time was passed on
+  std::vector<SpeakerChange> announced_;
   std::vector<SpeakerChange> speaker_;
 };
 

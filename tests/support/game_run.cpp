@@ -71,7 +71,7 @@ GameRun runGame(const GameFolder& folder, std::string_view script, const RunSetu
     } catch (const HostExit&) {
       run.status = 0;  // the script ran out, as the program ends then
     }
-    run.speaker = host.speaker();
+    run.speaker = host.announced();
     run.settings = game->settings;
     run.session = game->session;
     run.end = host.now();

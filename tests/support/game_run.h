@@ -39,8 +39,8 @@ struct GameRun {
   int status = -1;
   std::map<std::string, Picture> screens;  // every "screen NAME" of the script
   std::vector<EntryTaken> entries;         // every entry point taken, in order
-  std::vector<SpeakerChange> speaker;
-  GameSettings settings;  // as the run left them
+  std::vector<SpeakerChange> speaker;      // every change the game announced
+  GameSettings settings;                   // as the run left them
   GameSession session;
   MachineTime end = 0;
 };
