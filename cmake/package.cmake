@@ -7,11 +7,10 @@ set(CPACK_PACKAGE_VENDOR "The TAMAZKAZE team")
 set(CPACK_PACKAGE_CONTACT "TAMAZKAZE maintainers <maintainers@users.noreply.c-seed-70a3ab9c.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "worm game: eat the apples, miss the walls")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A worm eats apples on a walled field of 63 by 38 cells, over nine levels. Each apple scores and\n"
-    "makes the worm longer; the fifteenth completes the level; a wall or the worm's own body costs a\n"
-    "life. A faithful build of a DOS-era arcade game: 320 x 200 in 256 colours, paced by a 70 Hz\n"
-    "display, with PC-speaker tunes, in a sharp, resizable window.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "A worm eats apples on a walled field of 63 by 38 cells, over nine levels. Each apple scores and
+makes the worm longer, the fifteenth completes the level, and a wall or the worm's own body costs
+a life. A faithful build of a DOS-era arcade game: 320 x 200 in 256 colours, paced by a 70 Hz
+display, with PC-speaker tunes, in a sharp, resizable window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
