@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   if (!cl.dataDir.empty()) {
     std::error_code ec;
     gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
     if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
       std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
       return kUsageStatus;
