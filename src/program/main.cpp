@@ -1,4 +1,5 @@
 // tamazkaze: chooses the host and runs the game.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -6,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folders.h"
+#include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/posix_files.h"
 #include "host/script.h"
@@ -77,8 +80,26 @@ int main(int argc, char** argv) {
     }
   };
 
-  // The game's files are those of the current folder.
-  PosixFiles files;
+  // The game's files: a game folder's, or the installed ones and the
+  // player's own.
+  std::filesystem::path gameFolder;
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
+    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
+      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      return kUsageStatus;
+    }
+  }
+  PosixFiles disk;
+  const FileLocations locations =
+      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
+  if (cl.printPaths) {
+    std::cout << describeFileLocations(locations, disk);
+    return 0;
+  }
+  LocatedFiles files(locations, disk);
   if (cl.headless) {
     HeadlessHost host(std::move(script), cl.startTime, files);
     try {
