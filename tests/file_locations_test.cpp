@@ -12,7 +12,6 @@
 
 #include "host/posix_files.h"
 #include "support/game_run.h"
-#include "support/screen_run.h"
 
 namespace tmz::test {
 namespace {
@@ -183,7 +182,10 @@ TEST(FileLocations, AMissingLevelFileShowsTheReportAndNamesThePathOnStandardErro
   fs::remove(game.installed / "Levels.dat");
   LocatedFiles files(game.locations, game.disk);
   testing::internal::CaptureStderr();
-  const ScreenRun run = runFrom(game.folder, Entry::StartLevel, {}, "wait 1000\nscreen report\nkey enter\n", &files);
+  RunSetup setup;
+  setup.start = Entry::StartLevel;
+  setup.files = &files;
+  const GameRun run = runGame(game.folder, "wait 1000\nscreen report\nkey enter\n", setup);
   const std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.status, 255);
   const std::string screen = screenText(run.screens.at("report"));
@@ -201,8 +203,10 @@ TEST(FileLocations, AFailedSaveNamesTheFileAndTheReasonOnStandardError) {
   game.disk.setWriteLimit(0);
   LocatedFiles files(game.locations, game.disk);
   testing::internal::CaptureStderr();
-  const ScreenRun run = runFrom(
-      game.folder, Entry::HighScoreEntry, [](Game&) {}, "type Zed\nkey enter\nwait 1000\nkey enter\n", &files);
+  RunSetup setup;
+  setup.start = Entry::HighScoreEntry;
+  setup.files = &files;
+  const GameRun run = runGame(game.folder, "type Zed\nkey enter\nwait 1000\nkey enter\n", setup);
   const std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.status, 255);
   EXPECT_TRUE(error.starts_with("tamazkaze: Path/File access error in module TAMAZKAZ")) << error;
