@@ -221,7 +221,9 @@
 
   Module['tmzPage'] = page;
   Module['arguments'] = args;
-  Module['preRun'] = [function () {
+  // The packed files register a preRun of their own before this one.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
     if (scripted) FS.writeFile('/script.txt', scriptText);
     // The files the game writes, kept in IndexedDB between visits.
     FS.mkdir('/kept');
@@ -238,7 +240,7 @@
       else api.storage = 'kept';
       removeRunDependency('kept-files');
     });
-  }];
+  });
   Module['onAbort'] = function (what) {
     say('The game could not go on: ' + what);
   };
