@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
+  emscripten node-acorn nodejs chromium
 )
 if [ "${1:-}" = "--runtime" ]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc googletest libgtest-dev libbenchmark-dev)
@@ -19,6 +20,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test installs its driver with npm, which some Node.js packages
+# bring along and Debian packages apart.
+if [ "${1:-}" != "--runtime" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -11,6 +11,7 @@
 
   var SCREEN_BYTES = 320 * 200 + 768;
   var AUDIO_BUFFER = 1024;
+  var PLAYING = 'Arrows steer, Enter chooses and pauses, Esc goes back; F11 for full screen.';
 
   // What a test or the player's console can read.
   var api = {
@@ -21,6 +22,7 @@
     framesDrawn: 0,
     storage: 'pending', // 'kept' (the browser's storage) or 'memory'
     audio: 'off',       // 'off' until a key or click, then 'on' or 'none'
+    loudest: 0,         // the largest sample sounded so far, 0..1
     errors: [],
     screenBase64: function (name) {
       var bytes = api.screens[name];
@@ -167,10 +169,12 @@
         }
         Module._tmz_web_render_audio(page.host, samples, out.length);
         out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+        for (var i = 0; i < out.length; i++) api.loudest = Math.max(api.loudest, Math.abs(out[i]));
       };
       node.connect(audio.destination);
       audio.resume();
       api.audio = 'on';
+      say(PLAYING);
     } catch (error) {
       // No sound: the game plays on in silence.
       api.audio = 'none';
@@ -252,5 +256,5 @@
   };
 
   canvas.focus();
-  say(scripted ? 'Running the script…' : 'Arrows steer, Enter chooses, Esc goes back. Press a key or click for sound.');
+  say(scripted ? 'Running the script…' : PLAYING + ' Press a key or click for sound.');
 })();

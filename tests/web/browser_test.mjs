@@ -179,6 +179,14 @@ try {
         JSON.stringify(prevented));
   check('the page keeps the high score in the browser', (await page.evaluate(() => window.tamazkaze.storage)) === 'kept');
 
+  // Sound: the pause key's tone in a game, started from the menu.
+  for (const key of ['x', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
+  await page.waitForTimeout(2500);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1000);
+  const sound = await page.evaluate(() => [window.tamazkaze.audio, window.tamazkaze.loudest]);
+  check('the pause key sounds through Web Audio', sound[0] === 'on' && sound[1] > 0.05, JSON.stringify(sound));
+
   const shot = join(work, 'page.png');
   await page.screenshot({ path: shot });
   console.log(`screenshot of the page: ${shot} (${Date.now() - startMs} ms of play)`);
