@@ -24,6 +24,10 @@
     audio: 'off',       // 'off' until a key or click, then 'on' or 'none'
     loudest: 0,         // the largest sample sounded so far, 0..1
     errors: [],
+    // Machine time in seconds, while the game runs.
+    machineSeconds: function () {
+      return page.host ? Module._tmz_web_machine_seconds(page.host) : null;
+    },
     screenBase64: function (name) {
       var bytes = api.screens[name];
       if (!bytes) return null;
@@ -246,7 +250,11 @@
     });
   });
   Module['onAbort'] = function (what) {
-    say('The game could not go on: ' + what);
+    if (location.protocol === 'file:') {
+      say('The page must come from a web server (scripts/serve-web.sh serves it), not from a file.');
+    } else {
+      say('The game could not go on: ' + what);
+    }
   };
   Module['print'] = function (text) {
     console.log(text);

@@ -179,6 +179,24 @@ try {
         JSON.stringify(prevented));
   check('the page keeps the high score in the browser', (await page.evaluate(() => window.tamazkaze.storage)) === 'kept');
 
+  // A hidden tab holds machine time, as the window does on focus loss. The
+  // headless browser never hides a tab, so the page is told it is hidden.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  const machine = () => page.evaluate(() => window.tamazkaze.machineSeconds());
+  await setHidden(true);
+  const hiddenAt = await machine();
+  await page.waitForTimeout(2000);
+  const hiddenFor = (await machine()) - hiddenAt;
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  const shownFor = (await machine()) - hiddenAt - hiddenFor;
+  check('machine time holds while the tab is hidden and goes on when shown', hiddenFor < 0.1 && shownFor > 0.5,
+        `${hiddenFor.toFixed(3)} s in 2 s hidden, ${shownFor.toFixed(3)} s in 1 s shown`);
+
   // Sound: the pause key's tone in a game, started from the menu.
   for (const key of ['x', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
   await page.waitForTimeout(2500);

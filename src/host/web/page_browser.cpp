@@ -62,7 +62,7 @@ EMSCRIPTEN_KEEPALIVE int tmz_web_key_down(tmz::WebHost* host, const char* code, 
 
 EMSCRIPTEN_KEEPALIVE void tmz_web_visible(tmz::WebHost* host, int visible) { host->setVisible(visible != 0); }
 
-EMSCRIPTEN_KEEPALIVE int tmz_web_scripted(tmz::WebHost* host) { return host->scripted() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double tmz_web_machine_seconds(tmz::WebHost* host) { return tmz::cyclesToSeconds(host->now()); }
 
 EMSCRIPTEN_KEEPALIVE void tmz_web_start_audio(tmz::WebHost* host, int sampleRate) { host->startAudio(sampleRate); }
 
