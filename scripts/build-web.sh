@@ -10,9 +10,10 @@ jobs=${TMZ_JOBS:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target tmz_presentation game_levels
 
+# Debian's emscripten, whose optimiser needs Debian's acorn module.
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-if [ ! -f "$toolchain" ]; then
-  echo "build-web: emscripten is missing (scripts/install-deps.sh installs it)" >&2
+if [ ! -f "$toolchain" ] || [ ! -d /usr/share/nodejs/acorn ]; then
+  echo "build-web: Debian's emscripten and node-acorn are needed: apt-get install emscripten node-acorn" >&2
   exit 1
 fi
 cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \

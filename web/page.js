@@ -15,8 +15,8 @@
 
   // What a test or the player's console can read.
   var api = {
-    screens: {},        // name -> Uint8Array of 64000 indices and the palette
-    shots: {},          // name -> PNG data URL
+    screens: Object.create(null), // name -> Uint8Array of 64000 indices and the palette
+    shots: Object.create(null),   // name -> PNG data URL
     status: null,       // the game's exit status once it has ended
     firstFrameMs: null, // when the first picture was drawn, from page start
     framesDrawn: 0,
