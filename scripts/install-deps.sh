@@ -14,16 +14,22 @@ tests=(
   clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
   desktop-file-utils appstream man-db groff-base dpkg-dev file
+  emscripten node-acorn nodejs chromium
 )
 packages=("${build[@]}" "${tests[@]}")
+with_tests=yes
 if [ "${1:-}" = "--play" ] || [ "${1:-}" = "--runtime" ]; then
   packages=("${build[@]}")
+  with_tests=no
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test installs its driver with npm, which some Node.js packages
+# bring along and Debian packages apart.
+if [ "$with_tests" = yes ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
