@@ -43,12 +43,15 @@ TEST(Screenshots, AreTheBytesOfAScriptsShotNumberedUpwardAndNeverWrittenOver) {
   EXPECT_EQ(ScreenshotFolder(folder.path().string()).save(picture), folder.path().string() + "/tamazkaze-0005.png");
 }
 
-TEST(Screenshots, AFolderThatCannotTakeThemSaysSo) {
+TEST(Screenshots, AMissingFolderIsMadeAndOneThatCannotBeSaysSo) {
   test::GameFolder folder;
-  ScreenshotFolder missing(folder.path().string() + "/no such folder");
+  ScreenshotFolder fresh(folder.path().string() + "/tamazkaze");
+  EXPECT_EQ(fresh.save(somePicture()), folder.path().string() + "/tamazkaze/tamazkaze-0001.png");
+
+  ScreenshotFolder missing(folder.path().string() + "/no such folder/tamazkaze");
   try {
     missing.save(somePicture());
-    FAIL() << "saved into a missing folder";
+    FAIL() << "saved into a folder whose parent is missing";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("no such folder"), std::string::npos) << e.what();
   }

@@ -1,5 +1,6 @@
 // tamazkaze: chooses the host and runs the game.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folders.h"
+#include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/posix_files.h"
 #include "host/script.h"
@@ -14,6 +17,7 @@
 #include "host/sdl/sdl_host.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
+#include "program/icon_art.h"
 #include "shell/run_game.h"
 #include "version.h"
 
@@ -79,8 +83,26 @@ int main(int argc, char** argv) {
     }
   };
 
-  // The game's files are those of the current folder.
-  PosixFiles files;
+  // The game's files: a game folder's, or the installed ones and the
+  // player's own.
+  std::filesystem::path gameFolder;
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
+    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
+      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      return kUsageStatus;
+    }
+  }
+  PosixFiles disk;
+  const FileLocations locations =
+      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
+  if (cl.printPaths) {
+    std::cout << describeFileLocations(locations, disk);
+    return 0;
+  }
+  LocatedFiles files(locations, disk);
   if (cl.headless) {
     HeadlessHost host(std::move(script), cl.startTime, files);
     try {
@@ -106,7 +128,11 @@ int main(int argc, char** argv) {
   if (cl.integerScale) options.scaling = Scaling::Integer;
   if (cl.squarePixels) options.scaling = Scaling::Square;
   options.focusPause = cl.focusPause;
-  // Screenshots go to the player's pictures, else beside the game's files.
-  options.pictureFolder = screenshotFolder(std::getenv("XDG_PICTURES_DIR"), ".");
+  // Screenshots go to the player's pictures, else beside the best result.
+  const std::filesystem::path dataFolder = realPath(locations, kPlayerFileName).parent_path();
+  options.pictureFolder =
+      screenshotFolder(std::getenv("XDG_PICTURES_DIR"), dataFolder.empty() ? std::string(".") : dataFolder.string());
+  constexpr int kIconSize = 64;
+  options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
   return runWithSdlHost(std::move(options), game);
 }

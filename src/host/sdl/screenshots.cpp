@@ -1,6 +1,7 @@
 #include "host/sdl/screenshots.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,7 +45,10 @@ std::string ScreenshotFolder::save(const Picture& picture) {
   const std::vector<std::uint8_t> png = pngFile(picture);
   for (; next_ <= kLastNumber; ++next_) {
     const std::string path = folder_ + "/" + fileName(next_);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT && ::mkdir(folder_.c_str(), 0700) == 0) {
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) throw std::runtime_error("cannot save a screenshot in " + folder_ + ": " + std::strerror(errno));
     const bool written = writeAll(fd, png);

@@ -2,7 +2,8 @@
 // Screenshots of the emulated screen: numbered PNG files in the player's
 // pictures folder, tamazkaze-0001.png upward. Each is made new, so a file
 // that is there already is never written over; the next free number is
-// taken instead.
+// taken instead. A missing folder is made (its parent must be there), as
+// the player's data folder may not be yet.
 #include <string>
 
 #include "host/host.h"

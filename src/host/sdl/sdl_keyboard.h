@@ -11,9 +11,6 @@
 
 namespace tmz {
 
-// The PC scan code of a physical key, 0 for keys the game does not know.
-std::uint8_t pcScanCode(SDL_Scancode key);
-
 // What the keys that the window keeps for itself do. They never reach the
 // game, held down or not.
 enum class WindowKey {
