@@ -18,7 +18,6 @@
 
 #include "host/headless/headless_host.h"
 #include "host/script.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "shell/run_game.h"
 
@@ -115,9 +114,9 @@ struct GameFolder {
 };
 
 // Runs the script and returns the machine time it reached.
-MachineTime runScript(const Font& font, const std::string& script) {
+MachineTime runScript(const std::string& script) {
   HeadlessHost host(parseScript(script, "bench"), 12 * 360000);
-  auto pc = std::make_unique<Pc>(host, font);
+  auto pc = std::make_unique<Pc>(host);
   try {
     runGame(*pc);
   } catch (const HostExit&) {
@@ -126,12 +125,11 @@ MachineTime runScript(const Font& font, const std::string& script) {
 }
 
 void runAndReport(benchmark::State& state, const std::string& script) {
-  const Font font = loadFont();
   GameFolder folder;
   double machineSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    machineSeconds += cyclesToSeconds(runScript(font, script));
+    machineSeconds += cyclesToSeconds(runScript(script));
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["machine_s"] = machineSeconds / static_cast<double>(state.iterations());

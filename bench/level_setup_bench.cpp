@@ -13,7 +13,6 @@
 #include "host/headless/headless_host.h"
 #include "host/script.h"
 #include "play/play_entries.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "presentation/screen.h"
 
@@ -45,9 +44,8 @@ long bareStrtodPass(const char* path) {
 void LevelNineSetUp(benchmark::State& state) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(TMZ_GAME_DIR);
-  const Font font = loadFont();
   HeadlessHost host(parseScript("wait 3600000\n", "bench"), 12 * 360000);
-  auto pc = std::make_unique<Pc>(host, font);
+  auto pc = std::make_unique<Pc>(host);
   openScreen(*pc);
   auto game = std::make_unique<Game>(*pc);
 

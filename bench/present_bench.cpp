@@ -75,11 +75,11 @@ BENCHMARK(ScaleWholePicture)->Arg(320)->Arg(960)->Arg(1920);
 
 // One worm step shown in a real window: argument 0 the way (0 the window's
 // own pixels, 1 SDL's opengl renderer, 2 SDL's software renderer), 1 the
-// window's width (4:3).
+// window's width (a whole multiple of 320 x 240).
 void PresentAStep(benchmark::State& state) {
   static const char* const kWays[] = {"", "opengl", "software"};
   const char* way = kWays[state.range(0)];
-  const int w = static_cast<int>(state.range(1)), h = w * 3 / 4;
+  const int w = static_cast<int>(state.range(1));
   if (SDL_getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display (run under xvfb-run)");
     return;
@@ -97,20 +97,15 @@ void PresentAStep(benchmark::State& state) {
   }
   {
     std::string error;
-    std::unique_ptr<SdlWindow> window = SdlWindow::open(error);
+    // The window at that many times 320 x 240.
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(w / 320, false, error);
     if (!window) {
       state.SkipWithError(error.c_str());
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return;
     }
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
-    for (std::uint32_t id = 1; sdlWindow == nullptr && id < 16; ++id) sdlWindow = SDL_GetWindowFromID(id);
-    if (sdlWindow != nullptr) SDL_SetWindowSize(sdlWindow, w, h);
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 10; ++i) {
       SDL_PumpEvents();
-      int cw = 0, ch = 0;
-      if (sdlWindow != nullptr) SDL_GetWindowSize(sdlWindow, &cw, &ch);
-      if (cw == w && ch == h) break;
       SDL_Delay(10);
     }
     Picture a = fieldPicture(), b = a;

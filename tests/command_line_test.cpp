@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "support/game_run.h"
@@ -37,6 +38,10 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
       {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
       {"shot\n", "--headless --script s.txt", "s.txt:1"},
       {nullptr, "--headless --stats", "--stats"},
+      {nullptr, "--scale 9", "--scale"},
+      {nullptr, "--scale two", "--scale"},
+      {nullptr, "--scale", "--scale"},
+      {nullptr, "--integer-scale --square-pixels", "--square-pixels"},
   };
   for (const Case& c : cases) {
     GameFolder folder;
@@ -70,9 +75,27 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
 TEST(CommandLine, HelpAndVersion) {
   GameFolder folder;
   EXPECT_EQ(run("--help"), 0);
-  EXPECT_NE(folder.read("out.txt").find("--headless"), std::string::npos);
+  const std::string help = folder.read("out.txt");
+  // Every option, and the keys of the game and of the window.
+  for (const char* part : {"--headless", "--fullscreen", "--scale N", "--integer-scale", "--square-pixels",
+                           "--no-focus-pause", "Alt+Enter, F11", "Shift+F11", "F12", "gamepad", "Backspace"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u);
+}
+
+TEST(CommandLine, TheGameFolderIsTheProgramsOrTheGivenOne) {
+  GameFolder folder;
+  const std::string label = "game folder:      ";
+  EXPECT_EQ(run("--print-paths"), 0);
+  const std::string own = std::filesystem::canonical(TMZ_GAME_DIR).string();
+  EXPECT_NE(folder.read("out.txt").find(label + own + "\n"), std::string::npos) << folder.read("out.txt");
+  EXPECT_EQ(run("--data-dir . --print-paths"), 0);
+  EXPECT_NE(folder.read("out.txt").find(label + folder.path().string() + "\n"), std::string::npos)
+      << folder.read("out.txt");
+  EXPECT_EQ(run("--headless --data-dir no-such-folder"), 2);
+  EXPECT_NE(folder.read("err.txt").find("no-such-folder"), std::string::npos) << folder.read("err.txt");
 }
 
 TEST(CommandLine, StartTimeIsReadToTheHundredth) {

@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "host/memory_files.h"
 
 namespace tmz {
 namespace {
 
 struct WindowHost {
   SteadyMachineClock clock;
-  RealTimeHost host{clock, {}, 0, {}, {}};
+  MemoryFiles files;
+  RealTimeHost host{clock, {}, 0, {}, {}, files};
 };
 
 TEST(RealTimeHost, MachineTimeHoldsWhileTheGameComputesAndEndsWaitsAtTheirDeadline) {
@@ -55,8 +59,10 @@ TEST(RealTimeHost, AKeyEndsAWaitNoLaterThanItsDeadline) {
 
 TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   SteadyMachineClock clock;
+  MemoryFiles files;
   int wakes = 0;
-  RealTimeHost host(clock, {}, 0, {}, [&] { ++wakes; });
+  RealTimeHost host(
+      clock, {}, 0, {}, [&] { ++wakes; }, files);
   Picture drawn, shown;
   host.attachPicture(drawn);
   std::vector<KeyPress> keys;
@@ -91,11 +97,77 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
 
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {
   SteadyMachineClock clock;
-  RealTimeHost host(clock, parseScript("wait 3\nkey x\nwait 1000\n", "test"), 0, {}, {});
+  MemoryFiles files;
+  RealTimeHost host(clock, parseScript("wait 3\nkey x\nwait 1000\n", "test"), 0, {}, {}, files);
   std::vector<KeyPress> keys;
   host.waitUntil(millisecondsToCycles(500), keys);
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(host.now(), millisecondsToCycles(3));
+}
+
+// The cycles of a stretch of real time, rounded up.
+MachineTime cyclesOf(SteadyMachineClock::Clock::duration d) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+  return static_cast<MachineTime>(ns) * kInputClockHz / 1'000'000'000 + 1;
+}
+
+TEST(SteadyMachineClock, StandsStillWhileHeldAndRunsOnFromTheSameCycle) {
+  SteadyMachineClock clock;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  clock.hold();
+  const MachineTime held = clock.now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(clock.now(), held);
+  const auto released = SteadyMachineClock::Clock::now();
+  clock.release();
+  const MachineTime after = clock.now();
+  const auto looked = SteadyMachineClock::Clock::now();
+  // On from `held`, by no more than the real time since the release: the
+  // hold's 30 ms are not counted.
+  EXPECT_GE(after, held);
+  EXPECT_LE(after - held, cyclesOf(looked - released));
+  // Times to wake at lie on the moved clock.
+  EXPECT_GT(clock.timeOf(after + millisecondsToCycles(1000)), looked);
+}
+
+TEST(RealTimeHost, AHeldMachineKeepsItsKeysAndItsTimeUntilReleased) {
+  WindowHost w;
+  std::vector<KeyPress> keys;
+  w.host.waitUntil(millisecondsToCycles(1), keys);
+  w.host.hold(true);
+  const MachineTime heldAt = w.clock.now();
+  w.host.pressKey({'a', 30, false});
+  // The key waits; the game computing meanwhile does not see it.
+  w.host.takeKeys(keys);
+  EXPECT_TRUE(keys.empty());
+
+  // A wait of the held game ends only after the release, on the key, at
+  // the time the hold left, plus what passed since the release.
+  std::atomic<SteadyMachineClock::Clock::time_point> released{};
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    released = SteadyMachineClock::Clock::now();
+    w.host.hold(false);
+  });
+  w.host.waitUntil(heldAt + millisecondsToCycles(60'000), keys);
+  const auto returned = SteadyMachineClock::Clock::now();
+  releaser.join();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].charCode, 'a');
+  EXPECT_GE(w.host.now(), heldAt);
+  EXPECT_LE(w.host.now() - heldAt, cyclesOf(returned - released.load()));
+}
+
+TEST(RealTimeHost, ClosingTheWindowEndsAHeldWait) {
+  WindowHost w;
+  w.host.hold(true);
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    w.host.close();
+  });
+  std::vector<KeyPress> keys;
+  EXPECT_THROW(w.host.waitUntil(kNever, keys), HostExit);
+  closer.join();
 }
 
 }  // namespace

@@ -11,25 +11,30 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "host/script.h"
+#include "host/posix_files.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "support/game_run.h"
+#include "support/game_folder.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
 
+// The fake host's set-up with these files.
+FakeHostSetup onFiles(Files& files) {
+  FakeHostSetup setup;
+  setup.files = &files;
+  return setup;
+}
+
 class TextFiles : public ::testing::Test {
  protected:
   GameFolder folder;
-  HeadlessHost host{parseScript("wait 100000\n", "t"), 12 * 360000};
-  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, testFont());
+  PosixFiles files;
+  TestPc t{onFiles(files)};
+  Pc* pc = t.pc.get();
 
-  ~TextFiles() override {
-    closeFileAfterError(*pc);
-    setFileWriteLimitForTesting(std::nullopt);
-  }
+  ~TextFiles() override { closeFileAfterError(*pc); }
 
   // The names in the folder, to see that no temporary file is left.
   std::set<std::string> names() const {
@@ -238,14 +243,14 @@ TEST_F(TextFiles, AWriteThatFailsHalfWayLeavesTheOldFile) {
   // A few lines stay buffered until the close; many are written on the way.
   for (const Case c : {Case{11, 20, false}, Case{11, 0, false}, Case{2000, 5000, true}}) {
     SCOPED_TRACE(c.lines);
-    setFileWriteLimitForTesting(c.limit);
+    files.setWriteLimit(c.limit);
     openForOutput(*pc, "High.dat");
     expectError(ErrorCode::PathFileAccessError, [&] {
       for (int i = 0; i < c.lines; ++i) writeLine(*pc, 1234.0f);
       EXPECT_FALSE(c.failsWhileWriting);
       closeFile(*pc);
     });
-    setFileWriteLimitForTesting(std::nullopt);
+    files.setWriteLimit(std::nullopt);
     EXPECT_EQ(pc->file.mode, FileChannel::Mode::Closed);
     EXPECT_EQ(folder.read("High.dat"), kHighDat);
     EXPECT_EQ(names(), (std::set<std::string>{"High.dat"}));

@@ -6,8 +6,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "host/files.h"
 #include "host/machine_time.h"
 
 namespace tmz {
@@ -76,6 +78,14 @@ class Host {
   // replaces them (so a speaker-off at the end of the queue gives way to
   // the next record, and stopping the sound cuts off what was announced).
   virtual void setSpeaker(MachineTime at, std::uint32_t divisor) = 0;
+
+  // The files the game opens by name.
+  virtual Files& files() = 0;
+
+  // Writes one line where the program's messages go outside its screen
+  // (standard error), after the program's name. The run-time error report
+  // writes its message there too.
+  virtual void writeErrorLine(std::string_view line) = 0;
 
   // Whether takeKeys may have something to hand over. Poll points look at
   // this first, so one that finds nothing to do costs a load and a compare.

@@ -37,6 +37,31 @@ void writePng(const std::string& path, const Picture& picture) {
   }
 }
 
+std::vector<std::uint8_t> pngFile(const Picture& picture) {
+  std::vector<png_byte> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const std::uint8_t* entry = &picture.palette[picture.pixels[i] * 3u];
+    for (std::size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = expandComponent(entry[k]);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.format = PNG_FORMAT_RGB;
+  // The first call measures the file, the second writes it.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0) {
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0) {
+      bytes.resize(size);
+      return bytes;
+    }
+  }
+  const std::string why = image.message;
+  png_image_free(&image);
+  throw std::runtime_error("cannot make a PNG image: " + why);
+}
+
 void writeScreenDump(const std::string& path, const Picture& picture) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) cannotWrite(path, std::strerror(errno));

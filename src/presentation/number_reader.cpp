@@ -1,12 +1,10 @@
 // Items of a text file and the numbers they hold.
 #include "presentation/number_reader.h"
 
-#include <locale.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <system_error>
 
 #include "presentation/run_time_error.h"
 
@@ -18,22 +16,36 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The power of ten of the first significant digit of `mantissa` (digits
+// with an optional point) times 10^exponent, for a number too large or
+// too small for a double. 0 when the digits are all zeros.
+long long leadingPower(std::string_view mantissa, long long exponent) {
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    if (mantissa[i] == '0' || mantissa[i] == '.') continue;
+    const auto place = static_cast<long long>(point) - static_cast<long long>(i);
+    return exponent + (i < point ? place - 1 : place);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int InputBytes::peek() {
   if (ended) return -1;
   if (position == block.size()) {
-    if (fd < 0) {
+    if (!file) {
       ended = true;
       return -1;
     }
     block.resize(kBlockSize);
-    ssize_t got;
-    do {
-      got = ::read(fd, block.data(), block.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) raiseError(ErrorCode::PathFileAccessError);
-    block.resize(static_cast<std::size_t>(got));
+    std::size_t got = 0;
+    try {
+      got = file->read(block);
+    } catch (const FileFailure& failure) {
+      raiseFileError(failure);
+    }
+    block.resize(got);
     position = 0;
     if (got == 0) {
       ended = true;
@@ -70,37 +82,51 @@ double itemValue(std::string_view item) {
   std::size_t i = 0;
   while (i < item.size() && (item[i] == ' ' || item[i] == '\t' || item[i] == '\n')) ++i;
 
-  // The number in the form strtod reads, without the forms it would also
-  // take (hexadecimal, "inf", a D exponent it does not know).
-  std::string number;
-  if (i < item.size() && (item[i] == '+' || item[i] == '-')) number += item[i++];
+  // Sign, digits with a point, and an exponent of E or D only when digits
+  // follow it; std::from_chars reads the rest, whatever the locale.
+  bool negative = false;
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) negative = item[i++] == '-';
+  const std::size_t mantissaStart = i;
   bool anyDigit = false;
   while (i < item.size() && isDigit(item[i])) {
-    number += item[i++];
+    ++i;
     anyDigit = true;
   }
   if (i < item.size() && item[i] == '.') {
-    number += item[i++];
+    ++i;
     while (i < item.size() && isDigit(item[i])) {
-      number += item[i++];
+      ++i;
       anyDigit = true;
     }
   }
   if (!anyDigit) return 0.0;
+  std::string number(item.substr(mantissaStart, i - mantissaStart));
+  const std::size_t mantissaSize = number.size();
+  long long exponent = 0;
   if (i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < item.size() && (item[j] == '+' || item[j] == '-')) exponent += item[j++];
-    bool exponentDigit = false;
+    bool exponentNegative = false;
+    if (j < item.size() && (item[j] == '+' || item[j] == '-')) exponentNegative = item[j++] == '-';
+    const std::size_t digitsStart = j;
     while (j < item.size() && isDigit(item[j])) {
-      exponent += item[j++];
-      exponentDigit = true;
+      // Past any double's range either way: more digits change nothing.
+      if (exponent < 100000) exponent = exponent * 10 + (item[j] - '0');
+      ++j;
     }
-    if (exponentDigit) number += exponent;
+    if (j > digitsStart) {
+      if (exponentNegative) exponent = -exponent;
+      number += 'e' + std::to_string(exponent);
+    }
   }
-  // Whatever locale the program runs in, the point is a point.
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return strtod_l(number.c_str(), nullptr, cLocale);
+
+  double value = 0.0;
+  const std::from_chars_result read = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (read.ec == std::errc::result_out_of_range) {
+    // Too large becomes infinite, too small zero, as the C library gives them.
+    const bool large = leadingPower(std::string_view(number).substr(0, mantissaSize), exponent) > 0;
+    value = large ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace tmz

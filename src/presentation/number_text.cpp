@@ -1,8 +1,9 @@
 // The text forms of numbers, for the screen and for files.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "presentation/run_time_error.h"
 #include "presentation/text_files.h"
@@ -18,15 +19,18 @@ std::string numberText(float value) {
   if (!std::isfinite(value)) raiseError(ErrorCode::Overflow);
   std::string text = value < 0 ? "-" : " ";
 
-  // The exact value to 16 significant digits: d.ddddddddddddddde±x.
+  // The exact value to 16 significant digits: d.ddddddddddddddde±xx.
   char exact[32];
-  std::snprintf(exact, sizeof exact, "%.15e", std::fabs(static_cast<double>(value)));
+  const std::to_chars_result written = std::to_chars(exact, exact + sizeof exact, std::fabs(static_cast<double>(value)),
+                                                     std::chars_format::scientific, 15);
   long digits = 0;
   for (int i = 0; i < 8; ++i) {
     if (i == 1) continue;  // the point
     digits = digits * 10 + (exact[i] - '0');
   }
-  int exponent = std::atoi(exact + 18) - 6;  // digits x 10^exponent
+  int power = 0;
+  std::from_chars(exact + 19, written.ptr, power);
+  int exponent = (exact[18] == '-' ? -power : power) - 6;  // digits x 10^exponent
   // Seven digits, halves up by the eighth alone.
   if (exact[8] >= '5') ++digits;
   if (digits == 10000000) {
@@ -44,8 +48,8 @@ std::string numberText(float value) {
     text += d[0];
     if (n > 1) text += "." + d.substr(1);
     const int shown = exponent + n - 1;
-    const std::string power = std::to_string(std::abs(shown));
-    return text + (shown < 0 ? "E-" : "E+") + (power.size() < 2 ? "0" : "") + power;
+    const std::string shownDigits = std::to_string(std::abs(shown));
+    return text + (shown < 0 ? "E-" : "E+") + (shownDigits.size() < 2 ? "0" : "") + shownDigits;
   }
   if (exponent >= 0) return text + d + std::string(static_cast<std::size_t>(exponent), '0');
   if (exponent + n <= 0) return text + "." + std::string(static_cast<std::size_t>(-(exponent + n)), '0') + d;

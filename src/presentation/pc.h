@@ -14,7 +14,7 @@
 namespace tmz {
 
 struct Pc {
-  Pc(Host& host, const Font& font);
+  explicit Pc(Host& host, const Font& font = kPcFont);
   // Closes file channel 1; an output left unfinished (the window closed
   // half-way through a save) is discarded and the old file stays.
   ~Pc();

@@ -1,10 +1,9 @@
 #include "presentation/run_time_error.h"
 
-#include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
 #include "presentation/pc.h"
 
 namespace tmz {
@@ -13,9 +12,9 @@ namespace {
 constexpr const char* kModuleName = "TAMAZKAZ";
 
 std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-  return buf;
+  std::string digits(4, '0');
+  for (int i = 3; i >= 0; --i, v >>= 4) digits[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[v & 0xFu];
+  return digits;
 }
 
 // A fixed number for each source file, standing in for a code segment.
@@ -23,6 +22,12 @@ std::uint16_t segmentOf(std::string_view file) {
   std::uint32_t h = 2166136261u;
   for (char c : file) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return static_cast<std::uint16_t>(h ^ (h >> 16));
+}
+
+RuntimeError errorAt(ErrorCode code, const char* file, int line) {
+  std::string_view name = file;
+  if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line), {}};
 }
 
 }  // namespace
@@ -43,16 +48,30 @@ const char* errorMessage(ErrorCode code) {
   return "Unknown error";
 }
 
-void raiseError(ErrorCode code, std::source_location where) {
-  std::string_view file = where.file_name();
-  if (std::size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  throw RuntimeError{code, segmentOf(file), static_cast<std::uint16_t>(where.line())};
+void raiseError(ErrorCode code, const char* file, int line) { throw errorAt(code, file, line); }
+
+void raiseFileError(const FileFailure& failure, const char* file, int line) {
+  ErrorCode code = ErrorCode::PathFileAccessError;
+  switch (failure.kind) {
+    case FileFailure::Kind::FileMissing: code = ErrorCode::FileNotFound; break;
+    case FileFailure::Kind::FolderMissing: code = ErrorCode::PathNotFound; break;
+    case FileFailure::Kind::TooManyOpen: code = ErrorCode::TooManyFiles; break;
+    case FileFailure::Kind::NoAccess: break;
+  }
+  raiseFileError(code, failure, file, line);
+}
+
+void raiseFileError(ErrorCode code, const FileFailure& failure, const char* file, int line) {
+  RuntimeError error = errorAt(code, file, line);
+  error.detail = failure.path + ": " + failure.reason;
+  throw error;
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {
   const std::string location =
       " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
-  std::cerr << "tamazkaze: " << errorMessage(error.code) << location << "\n";
+  const std::string detail = error.detail.empty() ? "" : " (" + error.detail + ")";
+  pc.host.writeErrorLine(errorMessage(error.code) + location + detail);
 
   // Nothing may interrupt the report.
   timerOff(pc);

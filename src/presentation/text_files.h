@@ -2,10 +2,11 @@
 // Number text and the sequential text file on channel 1.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "host/files.h"
 
 namespace tmz {
 
@@ -19,7 +20,7 @@ std::string numberText(float value);
 // The bytes of a file open for input, read block by block. A byte 26
 // (Ctrl-Z) ends them: nothing after it is read.
 struct InputBytes {
-  int fd = -1;  // -1: only the bytes already in `block`
+  std::unique_ptr<FileReader> file;  // none: only the bytes already in `block`
   std::vector<char> block;
   std::size_t position = 0;
   bool ended = false;
@@ -32,14 +33,14 @@ struct InputBytes {
 struct FileChannel {
   enum class Mode { Closed, Input, Output } mode = Mode::Closed;
   InputBytes input;
-  // Output goes to a temporary file beside the target, which the close
-  // renames over it, so a failed write never spoils the old file.
-  int outputFd = -1;
-  std::string targetPath;
-  std::string temporaryPath;
-  std::string pending;  // written lines not yet handed to the system
+  // Output replaces the file only once the close has it all, so a failed
+  // write never spoils the old file.
+  std::unique_ptr<FileWriter> output;
+  std::string pending;  // written lines not yet handed to the host
 };
 
+// True when no file of that name exists at all.
+bool fileIsMissing(Pc& pc, const std::string& name);
 void openForInput(Pc& pc, const std::string& name);
 void openForOutput(Pc& pc, const std::string& name);
 // The next item as a 16-bit integer; "Overflow" outside -32768..32767.
@@ -49,14 +50,10 @@ std::int32_t readLongNumber(Pc& pc);
 // numberText, one blank, CR LF.
 void writeLine(Pc& pc, float value);
 void writeLine(Pc& pc, int value);
-// Ends the file: output is flushed, synced and put in place of the target.
+// Ends the file: output is handed over and put in place of the target.
 void closeFile(Pc& pc);
 // Closes channel 1 without raising anything (the end of the program); an
 // unfinished output is discarded and the old file stays as it was.
 void closeFileAfterError(Pc& pc);
-
-// Lets output files take only this many more bytes in all, after which a
-// write fails as on a full disk; nullopt lifts the limit.
-void setFileWriteLimitForTesting(std::optional<std::size_t> bytes);
 
 }  // namespace tmz

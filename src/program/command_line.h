@@ -10,6 +10,8 @@ namespace tmz {
 
 struct CommandLine {
   bool headless = false;
+  std::string dataDir;  // a game folder to use; empty: the usual places
+  bool printPaths = false;
   std::string scriptPath;  // "-" is standard input
   Hundredths startTime = 12 * 360000;
   bool startTimeGiven = false;
@@ -18,6 +20,12 @@ struct CommandLine {
   bool stats = false;
   bool help = false;
   bool version = false;
+  // The window's comforts.
+  bool fullscreen = false;
+  int scale = 0;  // 0: fit the desktop
+  bool integerScale = false;
+  bool squarePixels = false;
+  bool focusPause = true;
 };
 
 struct CommandLineError {

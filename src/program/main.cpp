@@ -1,5 +1,7 @@
-// tamazkaze: chooses the host, loads the font and runs the game.
+// tamazkaze: chooses the host and runs the game.
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -7,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folders.h"
+#include "host/file_locations.h"
 #include "host/headless/headless_host.h"
+#include "host/posix_files.h"
 #include "host/script.h"
+#include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_host.h"
-#include "presentation/font.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
+#include "program/icon_art.h"
 #include "shell/run_game.h"
 #include "version.h"
 
@@ -67,17 +73,9 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  Font font;
-  try {
-    font = loadFont();
-  } catch (const std::exception& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
-    return 1;
-  }
-
-  auto game = [&font](Host& host) {
+  auto game = [](Host& host) {
     try {
-      auto pc = std::make_unique<Pc>(host, font);
+      auto pc = std::make_unique<Pc>(host);
       return runGame(*pc);
     } catch (const HostExit&) {
       return 0;
@@ -87,8 +85,28 @@ int main(int argc, char** argv) {
     }
   };
 
+  // The game's files: a game folder's, or the installed ones and the
+  // player's own.
+  std::filesystem::path gameFolder;
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
+    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
+      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      return kUsageStatus;
+    }
+  }
+  PosixFiles disk;
+  const FileLocations locations =
+      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
+  if (cl.printPaths) {
+    std::cout << describeFileLocations(locations, disk);
+    return 0;
+  }
+  LocatedFiles files(locations, disk);
   if (cl.headless) {
-    HeadlessHost host(std::move(script), cl.startTime);
+    HeadlessHost host(std::move(script), cl.startTime, files);
     try {
       if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
     } catch (const std::exception& e) {
@@ -105,8 +123,20 @@ int main(int argc, char** argv) {
   SdlHostOptions options;
   options.script = std::move(script);
   options.mute = cl.mute;
+  options.files = &files;
   options.stats = cl.stats;
   options.programStart = programStart;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
+  options.fullscreen = cl.fullscreen;
+  options.scale = cl.scale;
+  if (cl.integerScale) options.scaling = Scaling::Integer;
+  if (cl.squarePixels) options.scaling = Scaling::Square;
+  options.focusPause = cl.focusPause;
+  // Screenshots go to the player's pictures, else beside the best result.
+  const std::filesystem::path dataFolder = realPath(locations, kPlayerFileName).parent_path();
+  options.pictureFolder =
+      screenshotFolder(std::getenv("XDG_PICTURES_DIR"), dataFolder.empty() ? std::string(".") : dataFolder.string());
+  constexpr int kIconSize = 64;
+  options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
   return runWithSdlHost(std::move(options), game);
 }

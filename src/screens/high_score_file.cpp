@@ -1,9 +1,7 @@
 // Loading and saving the best result in "High.dat".
 #include "screens/high_score_file.h"
 
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
@@ -19,8 +17,7 @@ constexpr std::int64_t kStoredScoreUnit = 5;
 void loadHighScore(Pc& pc, HighScoreEntry& entry) {
   // A machine that never had the file starts from an empty record rather
   // than ending the game; the first qualifying score creates the file.
-  std::error_code ec;
-  if (!std::filesystem::exists(kHighScoreFile, ec) && !ec) {
+  if (fileIsMissing(pc, kHighScoreFile)) {
     pollEvents(pc);
     entry.nameCodes.fill(kBlank);
     entry.highScore = 0;

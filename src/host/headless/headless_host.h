@@ -11,11 +11,15 @@
 
 namespace tmz {
 
+class PosixFiles;
 class SpeakerRecorder;
 
 class HeadlessHost final : public Host {
  public:
+  // Files are those of the current folder.
   HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay);
+  // Files are `files`, which outlive the host.
+  HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files);
   ~HeadlessHost() override;
 
   MachineTime now() override { return now_; }
@@ -24,6 +28,8 @@ class HeadlessHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override { return *files_; }
+  void writeErrorLine(std::string_view line) override;
 
   // Records the speaker into a WAV file, written by finish(). Throws
   // std::runtime_error naming the file when it cannot be opened.
@@ -38,6 +44,8 @@ class HeadlessHost final : public Host {
   MachineTime now_ = 0;
   const Picture* picture_ = nullptr;
   std::unique_ptr<SpeakerRecorder> recorder_;
+  std::unique_ptr<PosixFiles> ownFiles_;  // when none were given
+  Files* files_;
 };
 
 }  // namespace tmz

@@ -20,11 +20,18 @@ PresentLog::PresentLog(const SteadyMachineClock& clock) {
     std::cerr << "tamazkaze: cannot write the picture log " << path << "; going on without it\n";
     return;
   }
-  std::fprintf(file_.get(), "origin %lld\n", nanoseconds(clock.start()));
+  writeOrigin(clock.start());
 }
 
-void PresentLog::shown(std::chrono::steady_clock::time_point handedOver, const std::vector<PictureRect>& parts) {
+void PresentLog::writeOrigin(std::chrono::steady_clock::time_point origin) {
+  origin_ = origin;
+  std::fprintf(file_.get(), "origin %lld\n", nanoseconds(origin));
+}
+
+void PresentLog::shown(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
+                       const std::vector<PictureRect>& parts) {
   if (!file_) return;
+  if (clock.start() != origin_) writeOrigin(clock.start());
   std::fprintf(file_.get(), "%lld", nanoseconds(handedOver));
   for (const PictureRect& r : parts) std::fprintf(file_.get(), " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
   std::fputc('\n', file_.get());

@@ -1,9 +1,9 @@
 #pragma once
 // The log of pictures handed to the display, for the key-to-picture
-// benchmark: with TMZ_PRESENT_LOG set to a file name, its first line gives
-// machine time 0 on the steady clock, then one line per picture: the
-// steady-clock time it was handed over, in nanoseconds, and the picture
-// rectangles redrawn (x,y,w,h).
+// benchmark: with TMZ_PRESENT_LOG set to a file name, a line "origin N"
+// gives machine time 0 on the steady clock (again whenever a hold moved
+// it), and one line per picture the steady-clock time it was handed over,
+// in nanoseconds, and the picture rectangles redrawn (x,y,w,h).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -19,13 +19,17 @@ class PresentLog {
   // Opens the log when TMZ_PRESENT_LOG names one; a log that cannot be
   // written is said so on standard error and left out.
   explicit PresentLog(const SteadyMachineClock& clock);
-  void shown(std::chrono::steady_clock::time_point handedOver, const std::vector<PictureRect>& parts);
+  void shown(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
+             const std::vector<PictureRect>& parts);
 
  private:
   struct Close {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  void writeOrigin(std::chrono::steady_clock::time_point origin);
+
   std::unique_ptr<std::FILE, Close> file_;
+  std::chrono::steady_clock::time_point origin_;
 };
 
 }  // namespace tmz

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 
-RealTimeHost::RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-                           SpeakerOut speaker, Wake pictureReady)
+RealTimeHost::RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
+                           SpeakerOut speaker, Wake pictureReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)) {
+      pictureReady_(std::move(pictureReady)),
+      files_(files) {
   setKeysWaiting(script_.keyDue(now_));
 }
+
+void RealTimeHost::writeErrorLine(std::string_view line) { writeStandardErrorLine(line); }
 
 void RealTimeHost::checkOpen() const {
   if (closed_.load(std::memory_order_acquire)) throw HostExit{HostExit::Reason::WindowClosed};
@@ -24,7 +29,7 @@ MachineTime RealTimeHost::now() {
 }
 
 void RealTimeHost::refreshKeysWaitingLocked() {
-  setKeysWaiting(!arrived_.empty() || script_.keyDue(now_) || closed_.load(std::memory_order_acquire));
+  setKeysWaiting((!held_ && !arrived_.empty()) || script_.keyDue(now_) || closed_.load(std::memory_order_acquire));
 }
 
 void RealTimeHost::refreshKeysWaiting() {
@@ -58,7 +63,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
-    if (!arrived_.empty()) {
+    if (!held_ && !arrived_.empty()) {
       now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
@@ -72,16 +77,21 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
       return;
     }
     slept = true;
-    inputArrived_.wait_until(lock, clock_.timeOf(wake),
-                             [this] { return !arrived_.empty() || closed_.load(std::memory_order_acquire); });
+    // A hold or a release wakes the wait too: the time to wake at changes.
+    const std::uint64_t holdChanges = holdChanges_;
+    inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {
+      return (!held_ && !arrived_.empty()) || holdChanges_ != holdChanges || closed_.load(std::memory_order_acquire);
+    });
   }
 }
 
 void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
   checkOpen();
   std::lock_guard lock(inputMutex_);
-  keys.insert(keys.end(), arrived_.begin(), arrived_.end());
-  arrived_.clear();
+  if (!held_) {
+    keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+    arrived_.clear();
+  }
   if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
   refreshKeysWaitingLocked();
 }
@@ -119,7 +129,7 @@ void RealTimeHost::pressKey(const KeyPress& key) {
   {
     std::lock_guard lock(inputMutex_);
     arrived_.push_back(key);
-    setKeysWaiting(true);
+    refreshKeysWaitingLocked();
   }
   inputArrived_.notify_one();
 }
@@ -130,6 +140,23 @@ void RealTimeHost::close() {
     closed_.store(true, std::memory_order_release);
     // The next poll point asks the host, which then ends the game.
     setKeysWaiting(true);
+  }
+  inputArrived_.notify_one();
+}
+
+void RealTimeHost::hold(bool held) {
+  {
+    std::lock_guard lock(inputMutex_);
+    if (held == held_) return;
+    if (held) {
+      clock_.hold();
+    } else {
+      clock_.release();
+    }
+    held_ = held;
+    ++holdChanges_;
+    // Keys that waited through the hold are for the game now.
+    refreshKeysWaitingLocked();
   }
   inputArrived_.notify_one();
 }

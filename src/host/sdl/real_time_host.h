@@ -13,6 +13,11 @@
 // gets what the game has drawn when it rests, never a step half drawn: at
 // most one picture per emulated frame, and a change drawn in a frame that
 // already had its picture goes out at the next frame's start.
+//
+// The display thread can hold the whole machine (while the window is in
+// the background): the clock stops, keys wait, and the game, at its next
+// wait, sleeps until the machine is released and runs on from the same
+// cycle.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -33,9 +38,10 @@ class RealTimeHost final : public Host {
   using Wake = std::function<void()>;
 
   // `pictureReady` is called (on the game thread) when a new picture waits
-  // for takePicture; `speaker` may be empty (no sound).
-  RealTimeHost(const SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-               SpeakerOut speaker, Wake pictureReady);
+  // for takePicture; `speaker` may be empty (no sound). `files` outlive
+  // the host.
+  RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
+               SpeakerOut speaker, Wake pictureReady, Files& files);
 
   // The game thread's side.
   MachineTime now() override;
@@ -44,12 +50,16 @@ class RealTimeHost final : public Host {
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override { return files_; }
+  void writeErrorLine(std::string_view line) override;
 
   // The display thread's side.
   void pressKey(const KeyPress& key);
   // The window was closed: every further call of the game thread throws
   // HostExit, and a waiting game thread wakes at once.
   void close();
+  // Holds the machine, or releases it.
+  void hold(bool held);
   // Copies the newest published picture into `out` when it differs from it.
   bool takePicture(Picture& out);
 
@@ -68,11 +78,12 @@ class RealTimeHost final : public Host {
   void publish(MachineTime t);
   bool unpublishedChange() const { return picture_ != nullptr && picture_->version != publishedVersion_; }
 
-  const SteadyMachineClock& clock_;
+  SteadyMachineClock& clock_;
   ScriptRunner script_;
   const Hundredths startTimeOfDay_;
   const SpeakerOut speaker_;
   const Wake pictureReady_;
+  Files& files_;
   const Picture* picture_ = nullptr;
 
   // Game thread only.
@@ -86,6 +97,8 @@ class RealTimeHost final : public Host {
   std::mutex inputMutex_;
   std::condition_variable inputArrived_;
   std::vector<KeyPress> arrived_;  // guarded by inputMutex_
+  bool held_ = false;              // guarded by inputMutex_
+  std::uint64_t holdChanges_ = 0;  // guarded by inputMutex_
 
   std::mutex pictureMutex_;
   Picture published_;  // guarded by pictureMutex_

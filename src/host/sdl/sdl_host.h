@@ -1,13 +1,23 @@
 #pragma once
 // The SDL host: a resizable window showing the 320 x 200 picture sharply at
-// 4:3, the keyboard, and the speaker on the sound device.
+// 4:3, the keyboard, gamepads, and the speaker on the sound device.
+//
+// The window's own comforts never reach the game: its keys (Alt+Enter and
+// F11 for the full screen, Shift+F11 for the scaling, F12 and Print Screen
+// for a screenshot) put nothing into the keyboard buffer, and while the
+// window is in the background or minimised the whole machine is held:
+// machine time stands still, the speaker is silent, and the game runs on
+// from the same cycle when the window is back.
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "host/script.h"
+#include "host/sdl/window_icon.h"
+#include "host/sdl/window_layout.h"
 
 namespace tmz {
 
@@ -15,6 +25,13 @@ struct SdlHostOptions {
   std::vector<ScriptAction> script;          // empty: no script
   bool mute = false;                         // open no sound device
   std::optional<Hundredths> startTimeOfDay;  // default: the system clock
+  Files* files = nullptr;                    // default: the current folder's
+  int scale = 0;                             // the window in multiples of 320 x 240; 0: fit the desktop, up to 3
+  bool fullscreen = false;                   // start on the whole screen
+  Scaling scaling = Scaling::Aspect;         // how the picture fills the window
+  bool focusPause = true;                    // hold the machine while the window is in the background
+  std::string pictureFolder = ".";           // where screenshots go
+  WindowIcon icon;                           // empty: the desktop's own
   bool stats = false;                        // print the frame-pacing figures at the end
   std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };

@@ -140,6 +140,17 @@ bool isKeypadDigitOrPoint(SDL_Scancode key) {
   return (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) || key == SDL_SCANCODE_KP_PERIOD;
 }
 
+// The PC scan code of a physical key, 0 for keys the game does not know.
+std::uint8_t pcScanCode(SDL_Scancode key) {
+  for (const auto& [sdl, pc] : kScanCodes) {
+    if (sdl == key) return pc;
+  }
+  for (const auto& [sdl, pc] : kCursorBlock) {
+    if (sdl == key) return pc;
+  }
+  return 0;
+}
+
 // The key press of a key-down that gives no text, if it is one.
 std::optional<KeyPress> keyDownPress(const SDL_KeyboardEvent& e) {
   const SDL_Scancode key = e.keysym.scancode;
@@ -190,14 +201,17 @@ char32_t nextCodePoint(const char*& p) {
 
 }  // namespace
 
-std::uint8_t pcScanCode(SDL_Scancode key) {
-  for (const auto& [sdl, pc] : kScanCodes) {
-    if (sdl == key) return pc;
+std::optional<WindowKey> windowKey(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      if ((key.mod & KMOD_ALT) != 0) return WindowKey::Fullscreen;
+      return std::nullopt;
+    case SDL_SCANCODE_F11: return (key.mod & KMOD_SHIFT) != 0 ? WindowKey::Scaling : WindowKey::Fullscreen;
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PRINTSCREEN: return WindowKey::Screenshot;
+    default: return std::nullopt;
   }
-  for (const auto& [sdl, pc] : kCursorBlock) {
-    if (sdl == key) return pc;
-  }
-  return 0;
 }
 
 void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {

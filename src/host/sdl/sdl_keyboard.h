@@ -4,14 +4,23 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/host.h"
 
 namespace tmz {
 
-// The PC scan code of a physical key, 0 for keys the game does not know.
-std::uint8_t pcScanCode(SDL_Scancode key);
+// What the keys that the window keeps for itself do. They never reach the
+// game, held down or not.
+enum class WindowKey {
+  Fullscreen,  // Alt+Enter, F11
+  Scaling,     // Shift+F11: the next way of scaling the picture
+  Screenshot,  // F12, Print Screen
+};
+
+// The window's own key that a key-down is, if it is one.
+std::optional<WindowKey> windowKey(const SDL_Keysym& key);
 
 class KeyboardReader {
  public:

@@ -97,6 +97,18 @@ void SdlSpeaker::expectSound() {
   if (state_ == Device::Closed) wakeKeeper(Device::Opening);
 }
 
+void SdlSpeaker::hold(bool held) {
+  std::uint32_t device = 0;
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+    if (state_ == Device::Open) device = device_;
+  }
+  // Outside the lock: pausing waits for a callback in progress, which takes
+  // it.
+  if (device != 0) SDL_PauseAudioDevice(device, held ? 1 : 0);
+}
+
 void SdlSpeaker::keep() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -122,7 +134,8 @@ void SdlSpeaker::keep() {
       }
       timing_->restart();
       state_ = Device::Open;
-      SDL_PauseAudioDevice(device_, 0);
+      // Newly opened, the device is paused and its callback not running.
+      if (!held_) SDL_PauseAudioDevice(device_, 0);
     }
   }
 }

@@ -54,6 +54,11 @@ class SdlSpeaker {
   // A key was pressed: a sound may follow, so the device should be open.
   void expectSound();
 
+  // Falls silent while the machine is held, and sounds on from where it
+  // stopped when it is released (the clock stands still meanwhile, so the
+  // stream and machine time stay in step). Called from the display thread.
+  void hold(bool held);
+
   SoundStats stats();
 
  private:
@@ -86,6 +91,7 @@ class SdlSpeaker {
   std::condition_variable keeperWake_;
   Device state_ = Device::Closed;  // guarded by mutex_
   bool quit_ = false;              // guarded by mutex_
+  bool held_ = false;              // guarded by mutex_
   MachineTime lastKey_ = 0;        // guarded by mutex_
   // Changes not yet given to the synthesiser. The music queue keeps them
   // far below the capacity; one beyond it is dropped.

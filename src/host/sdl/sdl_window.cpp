@@ -13,6 +13,10 @@ namespace {
 constexpr int kAspectWidth = 320, kAspectHeight = 240;
 // Room for the window's title bar and frame when choosing its size.
 constexpr int kFrameAllowance = 48;
+constexpr const char* kTitle = "TAMAZKAZE";
+constexpr const char* kHeldTitle = "TAMAZKAZE (paused)";
+// The held picture's brightness, of 255.
+constexpr Uint8 kHeldBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
 // The largest whole multiple of 320 x 240, up to three times, that fits the
@@ -22,15 +26,6 @@ int initialScale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 3;
   const int byWidth = usable.w / kAspectWidth, byHeight = (usable.h - kFrameAllowance) / kAspectHeight;
   return std::clamp(std::min(byWidth, byHeight), 1, 3);
-}
-
-SDL_Window* createWindow() {
-  const int scale = initialScale();
-  SDL_Window* w =
-      SDL_CreateWindow("TAMAZKAZE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAspectWidth * scale,
-                       kAspectHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (w != nullptr) SDL_SetWindowMinimumSize(w, kAspectWidth, kAspectHeight);
-  return w;
 }
 
 // Whether an OpenGL renderer draws on the processor (llvmpipe and the
@@ -54,18 +49,21 @@ bool rendersInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
-bool sameGeometry(const SDL_Surface* s, int w, int h) { return s->w == w && s->h == h; }
+// The picture's place, kept inside an output of the given size.
+PictureArea placeInside(Scaling scaling, int width, int height) {
+  PictureArea a = pictureArea(scaling, width, height);
+  a.x = std::max(a.x, 0);
+  a.y = std::max(a.y, 0);
+  a.width = std::min(a.width, width - a.x);
+  a.height = std::min(a.height, height - a.y);
+  return a;
+}
+
+std::uint8_t dimmed(std::uint8_t component, bool held) {
+  return held ? static_cast<std::uint8_t>(component * kHeldBrightness / 255) : component;
+}
 
 }  // namespace
-
-SDL_Rect fourByThreeArea(int outputWidth, int outputHeight) {
-  int w = outputWidth, h = outputWidth * kAspectHeight / kAspectWidth;
-  if (h > outputHeight) {
-    h = outputHeight;
-    w = outputHeight * kAspectWidth / kAspectHeight;
-  }
-  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
-}
 
 bool hasRenderNode() {
   std::error_code ec;
@@ -76,13 +74,25 @@ bool hasRenderNode() {
   return false;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
+bool SdlWindow::createWindow() {
+  // Hidden until the way of showing is chosen, which may take a new window.
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_, windowedHeight_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                                 (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, kAspectWidth, kAspectHeight);
+  return window_ != nullptr;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::string& error) {
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A game in a window: let the desktop keep compositing.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  self->window_ = createWindow();
-  if (self->window_ == nullptr) {
+  if (scale <= 0) scale = initialScale();
+  self->windowedWidth_ = kAspectWidth * scale;
+  self->windowedHeight_ = kAspectHeight * scale;
+  self->fullscreen_ = fullscreen;
+  if (!self->createWindow()) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -103,17 +113,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
       SDL_DestroyWindow(self->window_);
       self->texture_ = nullptr;
       self->renderer_ = nullptr;
-      self->window_ = createWindow();
-      std::string surfaceError;
-      if (self->window_ != nullptr && !self->openSurface(surfaceError)) opened = self->openRenderer(error);
-      if (self->window_ == nullptr) {
+      if (!self->createWindow()) {
         error = SDL_GetError();
         return nullptr;
       }
+      std::string surfaceError;
+      if (!self->openSurface(surfaceError)) opened = self->openRenderer(error);
     }
   }
   if (!opened) return nullptr;
   SDL_ShowWindow(self->window_);
+  SDL_ShowCursor(SDL_DISABLE);
   self->present(Picture{});
   return self;
 }
@@ -185,21 +195,24 @@ void SdlWindow::redraw() {
 void SdlWindow::showSurface(bool whole) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (s == nullptr || s->format->BytesPerPixel != 4) return;  // nothing to draw on now (minimised)
-  if (s != surface_ || !sameGeometry(s, surfaceWidth_, surfaceHeight_)) {
-    // A new or resized window: new pixels, all of them to draw.
+  const PictureArea area = placeInside(scaling_, s->w, s->h);
+  if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_ || !(area == surfaceArea_)) {
+    // A new, resized or rescaled window: new pixels, all of them to draw.
     surface_ = s;
     surfaceWidth_ = s->w;
     surfaceHeight_ = s->h;
-    const SDL_Rect area = fourByThreeArea(s->w, s->h);
-    scaler_.setArea(area.x, area.y, area.w, area.h);
+    surfaceArea_ = area;
+    scaler_.setArea(area.x, area.y, area.width, area.height);
     whole = true;
   }
-  const bool allColors = whole || (changes_.size() == 1 && changes_[0] == kWholePicture);
-  if (allColors) {
+  if (whole || colorsHeld_ != held_ || (changes_.size() == 1 && changes_[0] == kWholePicture)) {
     for (std::size_t i = 0; i < colors_.size(); ++i) {
-      colors_[i] = SDL_MapRGB(s->format, expandComponent(shown_.palette[i * 3]),
-                              expandComponent(shown_.palette[i * 3 + 1]), expandComponent(shown_.palette[i * 3 + 2]));
+      colors_[i] = SDL_MapRGB(s->format, dimmed(expandComponent(shown_.palette[i * 3]), held_),
+                              dimmed(expandComponent(shown_.palette[i * 3 + 1]), held_),
+                              dimmed(expandComponent(shown_.palette[i * 3 + 2]), held_));
     }
+    whole = whole || colorsHeld_ != held_;
+    colorsHeld_ = held_;
   }
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   auto* pixels = static_cast<std::uint32_t*>(s->pixels);
@@ -235,8 +248,9 @@ void SdlWindow::showRenderer() {
   for (const PictureRect& r : changes_) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-      for (int x = r.x; x < r.x + r.w; ++x)
+      for (int x = r.x; x < r.x + r.w; ++x) {
         rgb_[row + static_cast<std::size_t>(x)] = colors_[shown_.pixels[row + static_cast<std::size_t>(x)]];
+      }
     }
     const SDL_Rect rect{r.x, r.y, r.w, r.h};
     SDL_UpdateTexture(texture_, &rect,
@@ -245,11 +259,43 @@ void SdlWindow::showRenderer() {
   }
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const SDL_Rect area = fourByThreeArea(outputWidth, outputHeight);
+  const PictureArea place = pictureArea(scaling_, outputWidth, outputHeight);
+  const SDL_Rect area{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::toggleFullscreen() {
+  if (!fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  fullscreen_ = !fullscreen_;
+  // Without a window manager the window keeps the screen's size; ask for
+  // the old one (a window manager has given it back already).
+  if (!fullscreen_) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  return true;
+}
+
+void SdlWindow::setIcon(const WindowIcon& icon) {
+  const auto bytes = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4;
+  if (icon.width <= 0 || icon.height <= 0 || icon.rgba.size() != bytes) return;
+  // SDL only reads the pixels, and copies them for the desktop.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlWindow::setHeld(bool held) {
+  held_ = held;
+  if (texture_ != nullptr) {
+    const Uint8 level = held ? kHeldBrightness : 255;
+    SDL_SetTextureColorMod(texture_, level, level, level);
+  }
+  SDL_ShowCursor(held ? SDL_ENABLE : SDL_DISABLE);
+  SDL_SetWindowTitle(window_, held ? kHeldTitle : kTitle);
 }
 
 }  // namespace tmz

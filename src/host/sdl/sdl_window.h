@@ -1,7 +1,9 @@
 #pragma once
-// The game's window: the 320 x 200 picture shown at 4:3 (each pixel 1.2
-// times as tall as wide, as on a VGA monitor), scaled sharply, with black
-// bars where the window's shape differs.
+// The game's window: the 320 x 200 picture scaled sharply in one of the
+// ways of window_layout.h (at 4:3 by default: each pixel 1.2 times as tall
+// as wide, as on a VGA monitor), with black bars where the window's shape
+// differs. It can fill the screen, and look held (dimmed, the pointer
+// shown) while the host holds the machine.
 //
 // Two ways to put it on the screen, chosen when the window opens:
 // - Without a graphics processor (a software OpenGL, a virtual X server),
@@ -23,13 +25,18 @@
 #include "host/host.h"
 #include "host/sdl/nearest_scaler.h"
 #include "host/sdl/picture_changes.h"
+#include "host/sdl/window_icon.h"
+#include "host/sdl/window_layout.h"
 
 namespace tmz {
 
 class SdlWindow {
  public:
-  // Opens the window; nullptr and a reason in `error` when it cannot.
-  static std::unique_ptr<SdlWindow> open(std::string& error);
+  // Opens the window, `scale` times 320 x 240 (0: the largest whole
+  // multiple up to 3 that fits the desktop), on the whole screen when
+  // `fullscreen`; nullptr and a reason in `error` when it cannot. The
+  // pointer is hidden over it.
+  static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -37,15 +44,32 @@ class SdlWindow {
   // Shows `picture`, redrawing what differs from the picture shown before.
   // Returns the parts of the picture that were redrawn (for logs).
   const std::vector<PictureRect>& present(const Picture& picture);
-  // Shows the last picture again in full, after the window was uncovered
-  // or resized or the renderer lost its textures.
+  // Shows the last picture again in full, after the window was uncovered,
+  // resized or rescaled, held or released, or the renderer lost its
+  // textures.
   void redraw();
+
+  // Between the desktop's whole screen and a window of the size it had;
+  // false (SDL_GetError says why) when the display would not.
+  bool toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+
+  void setScaling(Scaling scaling) { scaling_ = scaling; }
+  Scaling scaling() const { return scaling_; }
+
+  // An empty icon leaves the desktop's own.
+  void setIcon(const WindowIcon& icon);
+
+  // The held look: the picture dimmed, the pointer shown and the title
+  // saying so. Takes effect at the next present or redraw.
+  void setHeld(bool held);
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
 
  private:
   SdlWindow() = default;
+  bool createWindow();
   bool openRenderer(std::string& error);
   bool openSurface(std::string& error);
   void showSurface(bool whole);
@@ -54,25 +78,29 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null on the surface path
   SDL_Texture* texture_ = nullptr;
+  Scaling scaling_ = Scaling::Aspect;
+  bool fullscreen_ = false;
+  bool held_ = false;
+  // The window's size before it filled the screen, given back after.
+  int windowedWidth_ = 0, windowedHeight_ = 0;
 
   Picture shown_;  // the picture on the screen, as the game drew it
   bool shownOnce_ = false;
   OutputColors colors_{};
   std::vector<PictureRect> changes_;
 
-  // The surface path: the surface the scaler was set up for.
+  // The surface path: the surface and the picture's place the scaler and
+  // the colours were set up for.
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  PictureArea surfaceArea_;
+  bool colorsHeld_ = false;
   NearestScaler scaler_;
   std::vector<SDL_Rect> outputRects_;
 
   // The renderer path: the converted pixels of the changed part.
   std::vector<std::uint32_t> rgb_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
 };
-
-// Where a 4:3 picture goes in an output of the given size: as large as fits,
-// centred.
-SDL_Rect fourByThreeArea(int outputWidth, int outputHeight);
 
 // Whether this machine has a graphics processor the window could render
 // with: a DRM render node that can be opened.

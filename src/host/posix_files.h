@@ -1,0 +1,33 @@
+#pragma once
+// Files on the machine's own file system; a name is a path from the current
+// folder. A file is replaced safely: the new content goes to a temporary
+// file beside it, which is synced and renamed over it, and the folder is
+// synced too, so the old file or the new one is there whole, whatever
+// happens. A write-protected file is never replaced, whoever runs the game.
+#include <cstddef>
+#include <optional>
+#include <random>
+
+#include "host/files.h"
+
+namespace tmz {
+
+class PosixFiles final : public Files {
+ public:
+  PosixFiles();
+
+  bool isMissing(const std::string& name) override;
+  std::unique_ptr<FileReader> openForReading(const std::string& name) override;
+  std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+
+  // Lets the files written from now on take only this many more bytes in
+  // all, after which a write fails as on a full disk; nullopt (the start)
+  // lifts the limit. Tests fill the disk this way.
+  void setWriteLimit(std::optional<std::size_t> bytes) { writeLimit_ = bytes; }
+
+ private:
+  std::optional<std::size_t> writeLimit_;
+  std::minstd_rand temporaryNames_;
+};
+
+}  // namespace tmz
