@@ -92,7 +92,8 @@ double itemValue(std::string_view item) {
     ++i;
     anyDigit = true;
   }
-  if (i < item.size() && item[i] == '.') {
+  const bool point = i < item.size() && item[i] == '.';
+  if (point) {
     ++i;
     while (i < item.size() && isDigit(item[i])) {
       ++i;
@@ -100,6 +101,15 @@ double itemValue(std::string_view item) {
     }
   }
   if (!anyDigit) return 0.0;
+  // A plain whole number (every item of "Levels.dat") is exact as it is.
+  const bool exponentFollows =
+      i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd');
+  if (!point && !exponentFollows && i - mantissaStart <= 15) {
+    long long whole = 0;
+    for (std::size_t k = mantissaStart; k < i; ++k) whole = whole * 10 + (item[k] - '0');
+    const auto value = static_cast<double>(whole);
+    return negative ? -value : value;
+  }
   std::string number(item.substr(mantissaStart, i - mantissaStart));
   const std::size_t mantissaSize = number.size();
   long long exponent = 0;
