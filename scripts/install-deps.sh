@@ -7,12 +7,12 @@ set -euo pipefail
 # without them.
 packages=(
   cmake g++ make pkg-config clang-format
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc
+  libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
 )
 if [ "${1:-}" = "--runtime" ]; then
-  packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc googletest libgtest-dev libbenchmark-dev)
+  packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev googletest libgtest-dev libbenchmark-dev)
 fi
 
 missing=()
