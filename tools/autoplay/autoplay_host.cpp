@@ -132,7 +132,15 @@ void AutoplayHost::takeKeys(std::vector<KeyPress>& keys) {
 std::optional<KeyPress> AutoplayHost::steer() {
   if (picture_ == nullptr || picture_->version == lookedAt_) return std::nullopt;
   lookedAt_ = picture_->version;
-  const FieldView view = readField(*picture_);
+  // Nothing to do until the bead of the last move shows.
+  if (moving_ && !showsBead(*picture_, expected_)) return std::nullopt;
+  FieldView view = readField(*picture_, !moving_);
+  // The walls stay as the level drew them.
+  if (moving_) {
+    view.wall = walls_;
+  } else {
+    walls_ = view.wall;
+  }
   // An apple stays where it was seen until one shows elsewhere: under the
   // body, or once the tail has cleared its cell, it is out of sight.
   if (view.apple) lastApple_ = view.apple;
@@ -166,7 +174,6 @@ std::optional<KeyPress> AutoplayHost::firstMove(const FieldView& view) {
 }
 
 std::optional<KeyPress> AutoplayHost::nextMove(const FieldView& view) {
-  if (!view.bead[index(expected_)]) return std::nullopt;
   // The bead of the last move shows; the game has made the next move since.
   trail_.push_front(expected_);
   head_ = step(expected_, heading_);
@@ -176,15 +183,16 @@ std::optional<KeyPress> AutoplayHost::nextMove(const FieldView& view) {
   // The tail leaves one cell a step once the worm has its length; a bead
   // still showing where it should have gone means the worm is longer.
   const auto elsewhere = [this](Cell c) { return std::count(trail_.begin(), trail_.end() - 1, c) > 0; };
+  const auto bead = [this](Cell c) { return showsBead(*picture_, c); };
   while (!trail_.empty() && static_cast<int>(trail_.size()) > length_ - 1) {
     const Cell last = trail_.back();
-    if (view.bead[index(last)] && !elsewhere(last)) {
+    if (bead(last) && !elsewhere(last)) {
       length_ = static_cast<int>(trail_.size()) + 1;
       break;
     }
     trail_.pop_back();
   }
-  while (trail_.size() > 1 && !view.bead[index(trail_.back())] && !elsewhere(trail_.back())) trail_.pop_back();
+  while (trail_.size() > 1 && !bead(trail_.back()) && !elsewhere(trail_.back())) trail_.pop_back();
 
   Worm worm;
   worm.length = length_;

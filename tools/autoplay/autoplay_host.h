@@ -78,6 +78,7 @@ class AutoplayHost final : public Host {
   std::deque<Cell> trail_;            // the drawn beads, newest first
   int length_ = 5;
   std::optional<Cell> lastApple_;
+  Walls walls_{};  // as read at the attempt's first look
 };
 
 }  // namespace tmz::autoplay

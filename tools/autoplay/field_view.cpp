@@ -20,6 +20,7 @@ std::uint8_t pixel(const Picture& p, Cell c, int dx, int dy) {
 }
 
 bool showsApple(const Picture& p, Cell c) {
+  if (pixel(p, c, 2, 2) != kAppleColor) return false;
   for (const auto& offset : kApplePixels) {
     if (pixel(p, c, offset[0], offset[1]) != kAppleColor) return false;
   }
@@ -47,15 +48,14 @@ bool showsBead(const Picture& p, Cell c) {
   return false;
 }
 
-FieldView readField(const Picture& p) {
+FieldView readField(const Picture& p, bool walls) {
   FieldView view;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell c{column, row};
       const bool border = row == 1 || row == kRows || column == 1 || column == kColumns;
-      view.wall[index(c)] = border || showsWall(p, c);
+      view.wall[index(c)] = border || (walls && showsWall(p, c));
       if (border) continue;
-      view.bead[index(c)] = showsBead(p, c);
       if (!view.apple && showsApple(p, c)) view.apple = c;
     }
   }

@@ -16,11 +16,11 @@ using levels::kRows;
 
 struct FieldView {
   std::array<bool, kCells> wall{};  // the border counts as wall: the status line covers part of it
-  std::array<bool, kCells> bead{};  // a cell the worm shows in
   std::optional<Cell> apple;        // a cell showing the apple's 12 pixels (over a bead, too)
 };
 
-FieldView readField(const Picture& picture);
+// The walls are looked for only when asked for; the border always counts.
+FieldView readField(const Picture& picture, bool walls = true);
 
 // Whether the cell shows part of a worm bead: a pixel in the head's colours.
 bool showsBead(const Picture& picture, Cell c);

@@ -22,14 +22,17 @@ std::array<int, kCells> freeFrom(const Worm& worm) {
 }
 
 // Moves from the head to each cell the head can reach, -1 elsewhere; a cell
-// counts as reached only at a move when it is free.
-std::array<int, kCells> movesFrom(const Walls& walls, const Worm& worm, std::array<int, kCells>* from = nullptr) {
-  const std::array<int, kCells> free = freeFrom(worm);
+// counts as reached only at a move when it is free. The search ends early
+// once `done` holds for a cell reached.
+template <typename Done>
+std::array<int, kCells> movesFrom(const Walls& walls, const Worm& worm, const std::array<int, kCells>& free, Done done,
+                                  std::array<int, kCells>* from = nullptr) {
   std::array<int, kCells> moves;
   moves.fill(-1);
   const Cell head = worm.slots.front();
   moves[index(head)] = 0;
   std::vector<Cell> queue{head};
+  queue.reserve(kCells);
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const Cell at = queue[next];
     const int m = moves[index(at)] + 1;
@@ -40,6 +43,7 @@ std::array<int, kCells> movesFrom(const Walls& walls, const Worm& worm, std::arr
       if (walls[i] || moves[i] >= 0 || m < free[i]) continue;
       moves[i] = m;
       if (from) (*from)[i] = static_cast<int>(index(at));
+      if (done(i)) return moves;
       queue.push_back(to);
     }
   }
@@ -91,8 +95,11 @@ Heading opposite(Heading h) {
 std::vector<Cell> wayTo(const Walls& walls, const Worm& worm, Cell target) {
   std::array<int, kCells> from;
   from.fill(-1);
-  const std::array<int, kCells> moves = movesFrom(walls, worm, &from);
-  if (!onField(target) || moves[index(target)] <= 0) return {};
+  if (!onField(target)) return {};
+  const std::size_t goal = index(target);
+  const std::array<int, kCells> moves = movesFrom(
+      walls, worm, freeFrom(worm), [goal](std::size_t i) { return i == goal; }, &from);
+  if (moves[goal] <= 0) return {};
   std::vector<Cell> way;
   for (std::size_t i = index(target); moves[i] > 0; i = static_cast<std::size_t>(from[i])) way.push_back(cellAt(i));
   std::reverse(way.begin(), way.end());
@@ -101,15 +108,13 @@ std::vector<Cell> wayTo(const Walls& walls, const Worm& worm, Cell target) {
 
 bool canFollowItsTail(const Walls& walls, const Worm& worm) {
   const std::array<int, kCells> free = freeFrom(worm);
-  const std::array<int, kCells> moves = movesFrom(walls, worm);
-  for (std::size_t i = 0; i < kCells; ++i) {
-    if (free[i] > 0 && moves[i] > 0) return true;
-  }
-  return false;
+  bool reached = false;
+  movesFrom(walls, worm, free, [&](std::size_t i) { return reached = free[i] > 0; });
+  return reached;
 }
 
 int roomAhead(const Walls& walls, const Worm& worm) {
-  const std::array<int, kCells> moves = movesFrom(walls, worm);
+  const std::array<int, kCells> moves = movesFrom(walls, worm, freeFrom(worm), [](std::size_t) { return false; });
   return static_cast<int>(std::count_if(moves.begin(), moves.end(), [](int m) { return m > 0; }));
 }
 
