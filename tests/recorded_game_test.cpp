@@ -139,7 +139,8 @@ TEST(RecordedGame, RecordingsThatCannotBeReplayedAreRefusedWithStatus2AndTheirLi
   folder.write("Levels.dat", otherLevels);
   EXPECT_EQ(runProgram("--headless --replay r.rec"), 2);
   const std::string err = folder.read("err.txt");
-  EXPECT_NE(err.find("r.rec was recorded with another \"Levels.dat\""), std::string::npos) << err;
+  EXPECT_NE(err.find("r.rec cannot be replayed here: it was recorded with another \"Levels.dat\""), std::string::npos)
+      << err;
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST(RecordingFile, AFileThatIsNotAWholeRecordingIsRefusedWithItsLine) {
       {replaced("exit=closed", "exit=maybe"), "r:11: the exit is a status or \"closed\""},
       {good.substr(0, good.find("end ")), "r:11: the recording stops before its end line"},
       {good + "key 1 1 13 28\n", "r:12: nothing may follow the end line"},
+      {replaced("program 0.1.0", "program \x1b[2J"), "r:2: a byte that is not printable text (27)"},
   };
   for (const Case& c : cases) {
     try {

@@ -11,10 +11,6 @@ namespace {
 
 std::string at(std::string_view source, int line) { return std::string(source) + ":" + std::to_string(line) + ": "; }
 
-std::string digestOrNone(const std::optional<std::string>& digest) {
-  return digest ? "SHA-256 " + *digest : std::string("none");
-}
-
 }  // namespace
 
 MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_view source) {
@@ -27,10 +23,15 @@ MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_vie
   }
   std::optional<std::string> digest;
   if (levels) digest = sha256Hex({*levels});
-  if (digest != recording.header.levelsDigest) {
-    throw ReplayRefused(std::string(source) + " was recorded with another \"Levels.dat\" (" +
-                        digestOrNone(recording.header.levelsDigest) + "; this one is " + digestOrNone(digest) +
-                        "), so it cannot be replayed here");
+  const std::optional<std::string>& recorded = recording.header.levelsDigest;
+  if (digest != recorded) {
+    const std::string start = std::string(source) + " cannot be replayed here: ";
+    if (!digest)
+      throw ReplayRefused(start + "it was recorded with a \"Levels.dat\" (SHA-256 " + *recorded +
+                          "), and there is none here");
+    if (!recorded) throw ReplayRefused(start + "it was recorded without a \"Levels.dat\", and there is one here");
+    throw ReplayRefused(start + "it was recorded with another \"Levels.dat\" (SHA-256 " + *recorded + "; this one is " +
+                        *digest + ")");
   }
   MemoryFiles files;
   if (levels) files.contents["Levels.dat"] = *levels;

@@ -1,4 +1,6 @@
 // tamazkaze: chooses the host and runs the game.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
   if (!cl.recordPath.empty()) {
     recordOut.open(cl.recordPath, std::ios::binary | std::ios::trunc);
     if (!recordOut) {
-      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << "\n";
+      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << " (" << std::strerror(errno) << ")\n";
       return kOutputStatus;
     }
   }

@@ -426,6 +426,15 @@ Recording parseRecording(std::string_view text, std::string_view source) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
+    // Only printable text: a recording's bytes are escaped in its quoted texts.
+    for (char c : line) {
+      const auto b = static_cast<unsigned char>(c);
+      if ((b < 0x20 && c != '\t' && c != '\r') || b > 0x7e) {
+        std::ostringstream out;
+        out << source << ":" << lineNumber << ": a byte that is not printable text (" << static_cast<int>(b) << ")";
+        throw RecordingError(out.str());
+      }
+    }
     if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = trim(line);
     if (line.empty()) continue;
