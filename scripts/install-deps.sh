@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when missing.
-# As root it runs apt-get; otherwise it says exactly what to install.
+# Installs the Debian packages a command needs, when missing: with --play
+# those that build and run the game (./play.sh), otherwise those of the
+# tests and benchmarks too (./test.sh, CI). As root it runs apt-get;
+# otherwise it says exactly what to install as root.
 set -euo pipefail
 
 # libfreetype-dev and fonts-pc only build the font table; the program runs
 # without them.
-packages=(
-  cmake g++ make pkg-config clang-format
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev)
+# The tests, the benchmarks, the window test's X tools, the validators of
+# the installed files and the Debian package's tools.
+tests=(
+  clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
+  desktop-file-utils appstream man-db groff-base dpkg-dev file
+  emscripten node-acorn nodejs chromium
 )
-if [ "${1:-}" = "--runtime" ]; then
-  packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev googletest libgtest-dev libbenchmark-dev)
+packages=("${build[@]}" "${tests[@]}")
+with_tests=yes
+if [ "${1:-}" = "--play" ] || [ "${1:-}" = "--runtime" ]; then
+  packages=("${build[@]}")
+  with_tests=no
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test installs its driver with npm, which some Node.js packages
+# bring along and Debian packages apart.
+if [ "$with_tests" = yes ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -26,7 +37,8 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Missing Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "Missing Debian packages. Install them as root:" >&2
+  echo "  su -c 'apt-get install ${missing[*]}'" >&2
+  echo "(or, where sudo is set up: sudo apt-get install ${missing[*]})" >&2
   exit 1
 fi

@@ -5,7 +5,7 @@
 #
 # The layers, bottom up (docs/architecture.md):
 #   host interface  <- presentation <- game <- play, screens <- shell <- program
-#   host interface  <- host (common) <- host/headless, host/sdl  <- program
+#   host interface  <- host (common) <- host/headless, host/sdl, host/web  <- program
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -13,6 +13,7 @@ cmake_minimum_required(VERSION 3.20)
 set(allowed_host "")
 set(allowed_host/headless "host")
 set(allowed_host/sdl "host")
+set(allowed_host/web "host")
 set(allowed_presentation "host-interface")
 set(allowed_game "host-interface;presentation")
 set(allowed_play "host-interface;presentation;game")

@@ -51,8 +51,10 @@ ReplayOutcome replay(const std::string& text, MemoryFiles* filesAfter = nullptr)
   return outcome;
 }
 
+// Runs the program on the files of the current folder.
 int runProgram(const std::string& arguments) {
-  const int raw = std::system((std::string(TMZ_GAME_DIR) + "/tamazkaze " + arguments + " >out.txt 2>err.txt").c_str());
+  const std::string command = std::string(TMZ_GAME_DIR) + "/tamazkaze --data-dir . " + arguments;
+  const int raw = std::system((command + " >out.txt 2>err.txt").c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

@@ -84,7 +84,7 @@ press() {
 
 # 1. Recording in the window: START, steering with a letter and Shift among
 #    the arrows, then the window closes in the middle of play.
-"$game" --mute --record window.rec >record.out 2>record.err &
+"$game" --data-dir . --mute --record window.rec >record.out 2>record.err &
 pid=$!
 if await_window && await_lines window.rec ' showMenu ' 1; then
   press Return
@@ -112,20 +112,20 @@ tail -1 window.rec | grep -q '^end .* exit=closed ' || fail "the recording does 
 recorded_screen=$(tail -1 window.rec | grep -o 'screen=[0-9a-f]*' | cut -d= -f2)
 
 # 2. The headless replay ends on the same screen, after the same steps.
-"$game" --headless --replay window.rec --verify >headless.out 2>headless.err
+"$game" --data-dir . --headless --replay window.rec --verify >headless.out 2>headless.err
 status=$?
 [[ $status == 0 ]] || fail "headless replay: status $status: $(cat headless.out headless.err)"
 grep -q "^screen $recorded_screen\$" headless.out || fail "headless replay: another final screen: $(cat headless.out)"
 
 # 3. The window replays it at real speed to the same end.
-"$game" --mute --replay window.rec --verify >window-replay.out 2>window-replay.err &
+"$game" --data-dir . --mute --replay window.rec --verify >window-replay.out 2>window-replay.err &
 pid=$!
 await_exit
 [[ "$status" == 0 ]] || fail "window replay: status $status: $(cat window-replay.out window-replay.err)"
 grep -q "^screen $recorded_screen\$" window-replay.out || fail "window replay: another final screen"
 
 # 4. Esc stops a replay in the window; it then cannot be verified.
-"$game" --mute --replay window.rec --verify >stopped.out 2>stopped.err &
+"$game" --data-dir . --mute --replay window.rec --verify >stopped.out 2>stopped.err &
 pid=$!
 if await_window; then
   xdotool windowfocus --sync "$win" key Escape

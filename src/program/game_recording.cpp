@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "game/game_settings.h"
-#include "host/digests.h"
 #include "host/recording_host.h"
+#include "program/digests.h"
 #include "version.h"
 
 namespace tmz {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/game_settings.h"
-#include "host/digests.h"
 #include "host/replay_host.h"
+#include "program/digests.h"
 
 namespace tmz {
 namespace {

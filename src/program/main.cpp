@@ -1,6 +1,7 @@
 // tamazkaze: chooses the host and runs the game.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/data_folders.h"
+#include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
 #include "host/posix_files.h"
@@ -91,9 +94,27 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  // The game's files are those of the current folder; a replay's are in
-  // memory, as its recording began with them.
-  PosixFiles files;
+  // The game's files: a game folder's, or the installed ones and the
+  // player's own.
+  std::filesystem::path gameFolder;
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
+    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
+      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      return kUsageStatus;
+    }
+  }
+  PosixFiles disk;
+  const FileLocations locations =
+      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
+  if (cl.printPaths) {
+    std::cout << describeFileLocations(locations, disk);
+    return 0;
+  }
+  LocatedFiles files(locations, disk);
+  // A replay's files are in memory, as its recording began with them.
   std::optional<MemoryFiles> replayed;
   if (recording) {
     try {

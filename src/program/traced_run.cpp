@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "game/game.h"
-#include "host/digests.h"
 #include "presentation/pc.h"
+#include "program/digests.h"
 
 namespace tmz {
 

@@ -9,9 +9,7 @@
 #include "shell/run_game.h"
 
 namespace tmz::test {
-namespace {
 
-// The pictures the script's "screen NAME" lines dumped into `folder`.
 std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const std::vector<ScriptAction>& script) {
   std::map<std::string, Picture> screens;
   for (const ScriptAction& a : script) {
@@ -29,8 +27,6 @@ std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const s
   }
   return screens;
 }
-
-}  // namespace
 
 RunSetup startingAt(Hundredths startTime) {
   RunSetup setup;

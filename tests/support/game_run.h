@@ -48,6 +48,9 @@ struct GameRun {
 // A setup that only chooses the time of day at the start.
 RunSetup startingAt(Hundredths startTime);
 
+// The pictures the script's "screen NAME" lines dumped into `folder`.
+std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const std::vector<ScriptAction>& script);
+
 // Runs the game in `folder` with the script.
 GameRun runGame(const GameFolder& folder, std::string_view script, const RunSetup& setup = {});
 

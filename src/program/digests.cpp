@@ -1,5 +1,5 @@
 // Digests by Nettle's SHA-256.
-#include "host/digests.h"
+#include "program/digests.h"
 
 #include <nettle/sha2.h>
 

@@ -1,0 +1,73 @@
+#include "host/web/page_browser.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <string>
+
+#include "host/web/dom_keyboard.h"
+#include "host/web/web_host.h"
+
+// The page's script (web/page_library.js).
+extern "C" {
+double tmz_page_now_ms();
+void tmz_page_sleep(double ms);
+void tmz_page_draw(const std::uint8_t* rgba);
+void tmz_page_error_line(const char* line);
+int tmz_page_keep_files();
+void tmz_page_keep_failure(char* into, int size);
+std::uint32_t tmz_page_time_of_day();
+void tmz_page_attach(void* host);
+void tmz_page_finished(int status);
+}
+
+namespace tmz {
+
+double PageBrowser::nowMs() { return tmz_page_now_ms(); }
+
+void PageBrowser::sleep(double ms) { tmz_page_sleep(ms); }
+
+void PageBrowser::draw(std::span<const std::uint8_t> rgba) { tmz_page_draw(rgba.data()); }
+
+void PageBrowser::writeErrorLine(std::string_view line) { tmz_page_error_line(std::string(line).c_str()); }
+
+std::optional<std::string> keepPageFiles() {
+  if (tmz_page_keep_files() == 0) return std::nullopt;
+  std::array<char, 256> reason{};
+  tmz_page_keep_failure(reason.data(), static_cast<int>(reason.size()));
+  return std::string(reason.data());
+}
+
+Hundredths pageTimeOfDay() { return tmz_page_time_of_day() % kHundredthsPerDay; }
+
+void attachToPage(WebHost* host) { tmz_page_attach(host); }
+
+void tellPageFinished(int status) { tmz_page_finished(status); }
+
+}  // namespace tmz
+
+// What the page calls, with the host it was given by attachToPage.
+extern "C" {
+
+// Bits of what the page does with a keydown.
+enum : int { kPreventDefault = 1, kToggleFullscreen = 2 };
+enum : int { kCtrl = 1, kAlt = 2, kMeta = 4, kNumLock = 8 };
+
+EMSCRIPTEN_KEEPALIVE int tmz_web_key_down(tmz::WebHost* host, const char* code, const char* key, int modifiers) {
+  const tmz::DomKeyAction action = tmz::readDomKeyDown({code, key, (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0,
+                                                        (modifiers & kMeta) != 0, (modifiers & kNumLock) != 0});
+  if (action.press) host->pressKey(*action.press);
+  return (action.preventDefault ? kPreventDefault : 0) | (action.toggleFullscreen ? kToggleFullscreen : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tmz_web_visible(tmz::WebHost* host, int visible) { host->setVisible(visible != 0); }
+
+EMSCRIPTEN_KEEPALIVE double tmz_web_machine_seconds(tmz::WebHost* host) { return tmz::cyclesToSeconds(host->now()); }
+
+EMSCRIPTEN_KEEPALIVE void tmz_web_start_audio(tmz::WebHost* host, int sampleRate) { host->startAudio(sampleRate); }
+
+EMSCRIPTEN_KEEPALIVE void tmz_web_render_audio(tmz::WebHost* host, float* out, int count) {
+  host->renderAudio(out, static_cast<std::size_t>(count));
+}
+
+}  // extern "C"

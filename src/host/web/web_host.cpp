@@ -1,0 +1,146 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <span>
+
+namespace tmz {
+namespace {
+
+// A scripted run keeps the thread for at most this long at a time, so the
+// page stays responsive and shows its progress.
+constexpr double kScriptSliceMs = 16;
+
+}  // namespace
+
+void toRgba(const Picture& picture, RgbaPicture& rgba) {
+  std::array<std::array<std::uint8_t, 4>, 256> colours;
+  for (std::size_t i = 0; i < 256; ++i) {
+    colours[i] = {expandComponent(picture.palette[i * 3]), expandComponent(picture.palette[i * 3 + 1]),
+                  expandComponent(picture.palette[i * 3 + 2]), 255};
+  }
+  for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
+    std::copy_n(colours[picture.pixels[p]].begin(), 4, rgba.begin() + static_cast<std::ptrdiff_t>(p * 4));
+  }
+}
+
+WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files)
+    : browser_(browser),
+      script_(std::move(script)),
+      scripted_(script_.active()),
+      startTimeOfDay_(startTimeOfDay),
+      files_(files),
+      clock_(browser.nowMs()),
+      lastYieldMs_(browser.nowMs()) {}
+
+void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  if (scripted_) {
+    waitVirtual(deadline, keys);
+  } else {
+    waitReal(deadline, keys);
+  }
+}
+
+void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
+  try {
+    while (script_.active() && script_.nextTime() <= deadline) {
+      now_ = std::max(now_, script_.nextTime());
+      if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
+        keys.push_back(*key);
+        yieldNowAndThen();
+        return;
+      }
+    }
+  } catch (const HostExit&) {
+    drawNow();
+    throw;
+  }
+  now_ = std::max(now_, deadline);
+  yieldNowAndThen();
+}
+
+void WebHost::yieldNowAndThen() {
+  const double nowMs = browser_.nowMs();
+  if (nowMs - lastYieldMs_ < kScriptSliceMs) return;
+  if (pictureChanged()) drawNow();
+  browser_.sleep(0);
+  lastYieldMs_ = browser_.nowMs();
+}
+
+void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
+  for (;;) {
+    // How far machine time may have come in this wait: as far as the page's
+    // clock, but never past the deadline, however late the page woke us.
+    const MachineTime real = clock_.at(browser_.nowMs());
+    const MachineTime reached = std::max(now_, std::min(real, deadline));
+    drawIfDue(reached);
+    if (!arrived_.empty()) {
+      now_ = reached;
+      keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+      arrived_.clear();
+      return;
+    }
+    if (reached >= deadline) {
+      now_ = reached;
+      return;
+    }
+    MachineTime wake = deadline;
+    if (pictureChanged()) wake = std::min(wake, frameStart(drawnFrame_ + 1));
+    browser_.sleep(clock_.msUntil(wake, browser_.nowMs()));
+  }
+}
+
+void WebHost::takeKeys(std::vector<KeyPress>& keys) {
+  if (scripted_) {
+    if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+    return;
+  }
+  drawIfDue(now_);
+  keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+  arrived_.clear();
+}
+
+void WebHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  if (speaker_) speaker_->change(at, divisor);
+}
+
+void WebHost::pressKey(const KeyPress& key) {
+  if (!scripted_) arrived_.push_back(key);
+}
+
+void WebHost::setVisible(bool visible) {
+  if (visible) {
+    clock_.resume(browser_.nowMs());
+  } else {
+    clock_.pause(browser_.nowMs());
+  }
+}
+
+void WebHost::startAudio(int sampleRate) {
+  if (!speaker_ && !scripted_) speaker_ = std::make_unique<WebSpeaker>(sampleRate, clock_.at(browser_.nowMs()));
+}
+
+void WebHost::renderAudio(float* out, std::size_t count) {
+  if (speaker_) {
+    speaker_->render(out, count, clock_.at(browser_.nowMs()));
+  } else {
+    std::fill_n(out, count, 0.0f);
+  }
+}
+
+void WebHost::drawNow() {
+  if (picture_ == nullptr) return;
+  toRgba(*picture_, *rgba_);
+  browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()));
+  drawnVersion_ = picture_->version;
+}
+
+void WebHost::drawIfDue(MachineTime t) {
+  if (!pictureChanged()) return;
+  const std::uint64_t frame = frameAt(t);
+  if (drawnOnce_ && frame == drawnFrame_) return;
+  drawNow();
+  drawnFrame_ = frame;
+  drawnOnce_ = true;
+}
+
+}  // namespace tmz

@@ -1,0 +1,56 @@
+#include "host/web/web_speaker.h"
+
+#include <cmath>
+
+namespace tmz {
+namespace {
+
+// How far the sound lags behind machine time: enough to cover the page's
+// audio buffers of 1024 samples, little enough not to be heard.
+constexpr MachineTime kLatency = millisecondsToCycles(60);
+// The drift that is let grow before the mapping is moved back.
+constexpr double kDriftLimit = static_cast<double>(millisecondsToCycles(8));
+// The running average of the stream's lead follows about 32 buffers.
+constexpr double kAverageWeight = 1.0 / 32;
+
+}  // namespace
+
+WebSpeaker::WebSpeaker(int sampleRate, MachineTime clockNow)
+    : synth_(sampleRate), samples_(kMaxRender), origin_(static_cast<std::int64_t>(clockNow)) {}
+
+void WebSpeaker::change(MachineTime at, std::uint32_t divisor) {
+  // Changes from before the stream began take effect at its start.
+  const std::int64_t onStream = static_cast<std::int64_t>(at + kLatency) - origin_;
+  synth_.change(onStream > 0 ? static_cast<MachineTime>(onStream) : 0, divisor);
+}
+
+void WebSpeaker::track(std::int64_t streamAhead) {
+  ahead_ += (static_cast<double>(streamAhead) - ahead_) * kAverageWeight;
+  if (!settled_) {
+    // The lead is taken as settled after half a second of sound.
+    if (samplesRendered_ >= static_cast<std::uint64_t>(synth_.sampleRate()) / 2) {
+      settledAhead_ = ahead_;
+      settled_ = true;
+    }
+    return;
+  }
+  const double drift = ahead_ - settledAhead_;
+  if (std::abs(drift) < kDriftLimit) return;
+  // A stream that runs ahead plays changes early: place them later.
+  const auto shift = static_cast<std::int64_t>(drift);
+  origin_ -= shift;
+  ahead_ -= static_cast<double>(shift);
+}
+
+void WebSpeaker::render(float* out, std::size_t count, MachineTime clockNow) {
+  if (count > kMaxRender) count = kMaxRender;
+  const auto rate = static_cast<std::uint64_t>(synth_.sampleRate());
+  const auto streamTime = static_cast<std::int64_t>(samplesRendered_ / rate * kInputClockHz +
+                                                    samplesRendered_ % rate * kInputClockHz / rate);
+  track(streamTime - (static_cast<std::int64_t>(clockNow) - origin_));
+  synth_.render(samples_.data(), count);
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(samples_[i]) / 32768.0f;
+  samplesRendered_ += count;
+}
+
+}  // namespace tmz

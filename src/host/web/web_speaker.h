@@ -1,0 +1,41 @@
+#pragma once
+// The speaker in a web page: the same band-limited synthesiser as the other
+// hosts, rendered into Web Audio's buffers. Machine time is mapped onto the
+// stream of samples with a small fixed latency, and the mapping follows the
+// audio clock when it drifts from the page's clock.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/machine_time.h"
+#include "host/speaker_synth.h"
+
+namespace tmz {
+
+class WebSpeaker {
+ public:
+  // The largest number of samples one render() gives.
+  static constexpr std::size_t kMaxRender = 4096;
+
+  // The stream starts at machine time `clockNow`.
+  WebSpeaker(int sampleRate, MachineTime clockNow);
+
+  // As Host::setSpeaker.
+  void change(MachineTime at, std::uint32_t divisor);
+  // The next `count` (at most kMaxRender) samples, -1..1; `clockNow` is
+  // the machine time on the page's clock as the audio asks for them.
+  void render(float* out, std::size_t count, MachineTime clockNow);
+
+ private:
+  void track(std::int64_t streamAhead);
+
+  SpeakerSynth synth_;
+  std::vector<std::int16_t> samples_;
+  std::int64_t origin_;
+  std::uint64_t samplesRendered_ = 0;
+  double ahead_ = 0;
+  double settledAhead_ = 0;
+  bool settled_ = false;
+};
+
+}  // namespace tmz

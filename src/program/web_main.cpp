@@ -1,0 +1,71 @@
+// tamazkaze in a web page: the game on the web host. The page passes the
+// options of a scripted run (--script FILE --start-time T) as arguments,
+// with the script written into the page's file system.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/script.h"
+#include "host/web/page_browser.h"
+#include "host/web/web_files.h"
+#include "host/web/web_host.h"
+#include "presentation/pc.h"
+#include "program/command_line.h"
+#include "shell/run_game.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+// Where the page puts the files: those shipped with it, and those it keeps
+// in the browser's storage.
+constexpr const char* kShippedFolder = "/game";
+constexpr const char* kKeptFolder = "/kept";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tmz;
+  PageBrowser browser;
+  CommandLine cl;
+  std::vector<ScriptAction> script;
+  try {
+    cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl.headless || !cl.wavPath.empty()) throw CommandLineError{"the page runs no headless game"};
+    if (!cl.scriptPath.empty()) {
+      std::ifstream in(cl.scriptPath, std::ios::binary);
+      if (!in) throw CommandLineError{"cannot read the script " + cl.scriptPath};
+      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      script = parseScript(text, "the script");
+    }
+  } catch (const CommandLineError& e) {
+    browser.writeErrorLine(e.message);
+    tellPageFinished(kUsageStatus);
+    return kUsageStatus;
+  } catch (const ScriptError& e) {
+    browser.writeErrorLine(e.what());
+    tellPageFinished(kUsageStatus);
+    return kUsageStatus;
+  }
+
+  WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles);
+  const Hundredths timeOfDay = cl.startTimeGiven || !script.empty() ? cl.startTime : pageTimeOfDay();
+  int status = 0;
+  {
+    WebHost host(browser, std::move(script), timeOfDay, files);
+    attachToPage(&host);
+    auto pc = std::make_unique<Pc>(host);
+    try {
+      status = runGame(*pc);
+    } catch (const HostExit&) {
+      status = 0;
+    }
+    // The last picture stays on the page.
+    host.drawNow();
+    attachToPage(nullptr);
+  }
+  tellPageFinished(status);
+  return status;
+}

@@ -1,0 +1,44 @@
+// The calls the game makes into its page (src/host/web/page_browser.cpp).
+// The page itself (page.js) does the work; these only pass the calls on.
+mergeInto(LibraryManager.library, {
+  tmz_page_now_ms: function () {
+    return performance.now();
+  },
+  // Gives the page the thread (an import the game's waits unwind through).
+  tmz_page_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['tmzPage'].sleep(ms, wakeUp);
+    });
+  },
+  tmz_page_draw: function (rgba) {
+    Module['tmzPage'].draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  },
+  tmz_page_error_line: function (line) {
+    Module['tmzPage'].errorLine(UTF8ToString(line));
+  },
+  // 0 once the browser has stored the kept files, 1 when it refused.
+  tmz_page_keep_files: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['tmzPage'].keepFiles(wakeUp);
+    });
+  },
+  tmz_page_keep_failure: function (into, size) {
+    stringToUTF8(Module['tmzPage'].keepFailure || 'no reason given', into, size);
+  },
+  tmz_page_time_of_day: function () {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10);
+  },
+  tmz_page_attach: function (host) {
+    Module['tmzPage'].attach(host);
+  },
+  tmz_page_finished: function (status) {
+    Module['tmzPage'].finished(status);
+  },
+  tmz_page_shot: function (name, rgba) {
+    Module['tmzPage'].shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + 320 * 200 * 4));
+  },
+  tmz_page_screen: function (name, bytes, size) {
+    Module['tmzPage'].screen(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+});
