@@ -9,6 +9,7 @@
 // game plays on copies of them in memory, so neither file changes.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
