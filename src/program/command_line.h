@@ -17,6 +17,9 @@ struct CommandLine {
   bool startTimeGiven = false;
   std::string wavPath;
   bool mute = false;
+  std::string recordPath;  // write a recording of the run there
+  std::string replayPath;  // play that recording back
+  bool verify = false;     // a replay that differs from its recording fails
   bool help = false;
   bool version = false;
   // The window's comforts.
