@@ -7,7 +7,7 @@ set -euo pipefail
 
 # libfreetype-dev and fonts-pc only build the font table; the program runs
 # without them.
-build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc)
+build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev)
 # The tests, the benchmarks, the window test's X tools, the validators of
 # the installed files and the Debian package's tools.
 tests=(

@@ -42,6 +42,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.startTimeGiven = true;
     } else if (a == "--wav") {
       cl.wavPath = value();
+    } else if (a == "--record") {
+      cl.recordPath = value();
+    } else if (a == "--replay") {
+      cl.replayPath = value();
+    } else if (a == "--verify") {
+      cl.verify = true;
     } else if (a == "--mute") {
       cl.mute = true;
     } else if (a == "--stats") {
@@ -69,6 +75,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!cl.wavPath.empty() && !cl.headless) throw CommandLineError{"option --wav goes with --headless"};
   if (cl.integerScale && cl.squarePixels) throw CommandLineError{"choose one of --integer-scale and --square-pixels"};
+  if (cl.verify && cl.replayPath.empty()) throw CommandLineError{"option --verify goes with --replay"};
+  if (!cl.replayPath.empty()) {
+    // A replay's keys, start time and files all come from its recording.
+    if (!cl.scriptPath.empty()) throw CommandLineError{"option --replay does not go with --script"};
+    if (cl.startTimeGiven) throw CommandLineError{"option --replay does not go with --start-time"};
+    if (!cl.recordPath.empty()) throw CommandLineError{"option --replay does not go with --record"};
+  }
   if (cl.stats && cl.headless) throw CommandLineError{"option --stats goes with the window, not --headless"};
   return cl;
 }
@@ -77,7 +90,7 @@ const char* usageText() {
   return "usage: tamazkaze [--headless] [--script FILE] [--start-time HH:MM:SS.hh]\n"
          "                 [--wav FILE] [--mute] [--data-dir DIR] [--print-paths]\n"
          "                 [--fullscreen] [--scale N] [--integer-scale | --square-pixels] [--no-focus-pause]\n"
-         "                 [--stats] [--help] [--version]\n"
+         "                 [--record FILE | --replay FILE [--verify]] [--stats] [--help] [--version]\n"
          "\n"
          "  --headless         run without a window or sound, on virtual time\n"
          "  --script FILE      play the keys, waits and screenshots of FILE (- is standard input)\n"
@@ -91,6 +104,9 @@ const char* usageText() {
          "  --integer-scale    show every pixel as the same whole block, at 4:3 where it fits\n"
          "  --square-pixels    show every pixel as the same square block (a 16:10 picture)\n"
          "  --no-focus-pause   keep playing while the window is in the background\n"
+         "  --record FILE      write a recording of the run: its start, files and every key\n"
+         "  --replay FILE      play a recording back (headless: as fast as possible)\n"
+         "  --verify           with --replay: fail (status 4) if the replay differs from the recording\n"
          "  --stats            at the end, print the pictures shown, those drawn but never shown,\n"
          "                     and how late the game woke from its waits (a slow machine or a slow game)\n"
          "\n"

@@ -17,7 +17,10 @@ struct CommandLine {
   bool startTimeGiven = false;
   std::string wavPath;
   bool mute = false;
-  bool stats = false;
+  std::string recordPath;  // write a recording of the run there
+  std::string replayPath;  // play that recording back
+  bool verify = false;     // a replay that differs from its recording fails
+  bool stats = false;      // the window's frame-pacing figures at the end
   bool help = false;
   bool version = false;
   // The window's comforts.

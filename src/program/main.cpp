@@ -1,6 +1,8 @@
 // tamazkaze: chooses the host and runs the game.
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,12 +14,15 @@
 #include "host/data_folders.h"
 #include "host/file_locations.h"
 #include "host/headless/headless_host.h"
+#include "host/memory_files.h"
 #include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_host.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
+#include "program/game_recording.h"
+#include "program/game_replay.h"
 #include "program/icon_art.h"
 #include "shell/run_game.h"
 #include "version.h"
@@ -27,6 +32,8 @@ namespace {
 constexpr int kUsageStatus = 2;
 // A picture, screen dump or recording that cannot be written.
 constexpr int kOutputStatus = 3;
+// A verified replay that differs from its recording.
+constexpr int kDiffersStatus = 4;
 
 int cannotWrite(const std::exception& e) {
   std::cerr << "tamazkaze: " << e.what() << "\n";
@@ -35,6 +42,20 @@ int cannotWrite(const std::exception& e) {
 
 std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
 
+tmz::Recording readRecording(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw tmz::RecordingError("cannot read the recording " + path);
+  return tmz::parseRecording(readAll(in), path);
+}
+
+// Replays the recording on `host` and tells how it went on standard output.
+int replay(tmz::Host& host, const tmz::Recording& recording, const tmz::CommandLine& cl) {
+  const tmz::ReplayOutcome outcome = tmz::replayGame(host, recording, cl.replayPath);
+  std::cout << tmz::replayReport(outcome, recording, cl.replayPath) << std::flush;
+  if (cl.verify && !outcome.matches()) return kDiffersStatus;
+  return outcome.run.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +63,7 @@ int main(int argc, char** argv) {
   const auto programStart = std::chrono::steady_clock::now();
   CommandLine cl;
   std::vector<ScriptAction> script;
+  std::optional<Recording> recording;
   try {
     cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (cl.help) {
@@ -62,28 +84,20 @@ int main(int argc, char** argv) {
         text = readAll(in);
       }
       script = parseScript(text, cl.scriptPath == "-" ? "standard input" : cl.scriptPath);
-    } else if (cl.headless) {
+    } else if (cl.headless && cl.replayPath.empty()) {
       script = parseScript("", "");
     }
+    if (!cl.replayPath.empty()) recording = readRecording(cl.replayPath);
   } catch (const CommandLineError& e) {
     std::cerr << "tamazkaze: " << e.message << "\n" << usageText();
     return kUsageStatus;
   } catch (const ScriptError& e) {
     std::cerr << "tamazkaze: " << e.what() << "\n";
     return kUsageStatus;
+  } catch (const RecordingError& e) {
+    std::cerr << "tamazkaze: " << e.what() << "\n";
+    return kUsageStatus;
   }
-
-  auto game = [](Host& host) {
-    try {
-      auto pc = std::make_unique<Pc>(host);
-      return runGame(*pc);
-    } catch (const HostExit&) {
-      return 0;
-    } catch (const std::exception& e) {
-      // A screenshot or dump the script asked for could not be written.
-      return cannotWrite(e);
-    }
-  };
 
   // The game's files: a game folder's, or the installed ones and the
   // player's own.
@@ -105,8 +119,52 @@ int main(int argc, char** argv) {
     return 0;
   }
   LocatedFiles files(locations, disk);
+  // A replay's files are in memory, as its recording began with them.
+  std::optional<MemoryFiles> replayed;
+  if (recording) {
+    try {
+      replayed = replayFiles(*recording, files, cl.replayPath);
+    } catch (const ReplayRefused& e) {
+      std::cerr << "tamazkaze: " << e.what() << "\n";
+      return kUsageStatus;
+    }
+    cl.startTime = recording->header.startTimeOfDay;
+    cl.startTimeGiven = true;
+  }
+  Files& gameFiles = replayed ? static_cast<Files&>(*replayed) : files;
+  std::ofstream recordOut;
+  if (!cl.recordPath.empty()) {
+    recordOut.open(cl.recordPath, std::ios::binary | std::ios::trunc);
+    if (!recordOut) {
+      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << " (" << std::strerror(errno) << ")\n";
+      return kOutputStatus;
+    }
+  }
+
+  auto game = [&](Host& host) {
+    try {
+      if (recording) return replay(host, *recording, cl);
+      if (recordOut.is_open())
+        return recordGame(host, gameFiles, cl.headless ? "headless" : "window", recordOut).status;
+      auto pc = std::make_unique<Pc>(host);
+      return runGame(*pc);
+    } catch (const HostExit&) {
+      return 0;
+    } catch (const std::exception& e) {
+      // A screenshot or dump the script asked for could not be written.
+      return cannotWrite(e);
+    }
+  };
+
+  const auto recorded = [&](int status) {
+    if (recordOut.is_open() && !recordOut.good()) {
+      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << "\n";
+      return kOutputStatus;
+    }
+    return status;
+  };
   if (cl.headless) {
-    HeadlessHost host(std::move(script), cl.startTime, files);
+    HeadlessHost host(std::move(script), cl.startTime, gameFiles);
     try {
       if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
     } catch (const std::exception& e) {
@@ -118,12 +176,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       return cannotWrite(e);
     }
-    return status;
+    return recorded(status);
   }
   SdlHostOptions options;
   options.script = std::move(script);
   options.mute = cl.mute;
-  options.files = &files;
+  options.files = &gameFiles;
   options.stats = cl.stats;
   options.programStart = programStart;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
@@ -138,5 +196,5 @@ int main(int argc, char** argv) {
       screenshotFolder(std::getenv("XDG_PICTURES_DIR"), dataFolder.empty() ? std::string(".") : dataFolder.string());
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
-  return runWithSdlHost(std::move(options), game);
+  return recorded(runWithSdlHost(std::move(options), game));
 }

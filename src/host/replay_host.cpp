@@ -1,0 +1,136 @@
+#include "host/replay_host.h"
+
+#include <string>
+
+namespace tmz {
+namespace {
+
+constexpr std::uint8_t kEscChar = 27;
+
+std::string at(const RecordedKey& k) { return k.line > 0 ? "line " + std::to_string(k.line) + ": " : std::string(); }
+
+}  // namespace
+
+ReplayHost::ReplayHost(Host& inner, std::vector<RecordedKey> keys, RecordedEnd end, Hundredths startTimeOfDay,
+                       KeyNoted handedOver)
+    : inner_(inner),
+      keys_(std::move(keys)),
+      end_(end),
+      startTimeOfDay_(startTimeOfDay),
+      handedOver_(std::move(handedOver)) {}
+
+void ReplayHost::depart(const std::string& what) {
+  if (departure_.empty()) departure_ = what;
+}
+
+void ReplayHost::beginCall(bool takesKeys) {
+  ++position_.callsSincePoll;
+  const RunPosition& e = end_.at;
+  const RunPosition& p = position_;
+  // The recorded run was ended by its host in this very call.
+  if (end_.hostExit && p.polls == e.polls && p.callsSincePoll == e.callsSincePoll) {
+    throw HostExit{HostExit::Reason::ScriptEnded};
+  }
+  const bool pastEnd =
+      (takesKeys && p.polls >= e.polls) || (end_.hostExit && p.polls == e.polls && p.callsSincePoll > e.callsSincePoll);
+  if (pastEnd) {
+    depart("the game went on past the end of the recording");
+    throw HostExit{HostExit::Reason::ScriptEnded};
+  }
+}
+
+void ReplayHost::checkPlayerKeys() {
+  for (const KeyPress& k : playerKeys_) {
+    if (k.charCode == kEscChar) {
+      stoppedByPlayer_ = true;
+      throw HostExit{HostExit::Reason::WindowClosed};
+    }
+  }
+  playerKeys_.clear();
+}
+
+void ReplayHost::passTo(MachineTime t) {
+  if (inner_.now() >= t) {
+    inner_.takeKeys(playerKeys_);
+    checkPlayerKeys();
+    return;
+  }
+  // A key of the player's ends the inner wait early; it is not the game's.
+  while (inner_.now() < t) {
+    inner_.waitUntil(t, playerKeys_);
+    checkPlayerKeys();
+  }
+}
+
+void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
+  const std::uint64_t thisPoll = position_.polls + 1;
+  for (; next_ < keys_.size() && keys_[next_].poll < thisPoll; ++next_) {
+    depart(at(keys_[next_]) + "the key was not handed over: the game made no such call");
+  }
+  const MachineTime start = inner_.now();
+  if (next_ < keys_.size() && keys_[next_].poll == thisPoll) {
+    const RecordedKey& first = keys_[next_];
+    MachineTime t = first.cycle;
+    if (t < start || t > deadline) {
+      depart(at(first) + "the key came at cycle " + std::to_string(t) + ", but the game's call at that poll ran from " +
+             std::to_string(start) + " to " + std::to_string(deadline));
+      t = t < start ? start : deadline;
+    }
+    passTo(t);
+    position_.polls = thisPoll;
+    position_.callsSincePoll = 0;
+    position_.cycle = inner_.now();
+    for (; next_ < keys_.size() && keys_[next_].poll == thisPoll; ++next_) {
+      keys.push_back(keys_[next_].key);
+      if (handedOver_) handedOver_({thisPoll, position_.cycle, keys_[next_].key, 0});
+    }
+    return;
+  }
+  passTo(deadline);
+  position_.polls = thisPoll;
+  position_.callsSincePoll = 0;
+  position_.cycle = inner_.now();
+}
+
+MachineTime ReplayHost::now() {
+  beginCall(false);
+  position_.cycle = inner_.now();
+  return position_.cycle;
+}
+
+void ReplayHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  beginCall(true);
+  poll(deadline, keys);
+}
+
+void ReplayHost::takeKeys(std::vector<KeyPress>& keys) {
+  beginCall(true);
+  poll(inner_.now(), keys);
+}
+
+void ReplayHost::attachPicture(const Picture& picture) {
+  beginCall(false);
+  inner_.attachPicture(picture);
+}
+
+Hundredths ReplayHost::startTimeOfDay() {
+  beginCall(false);
+  return startTimeOfDay_;
+}
+
+void ReplayHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  beginCall(false);
+  inner_.setSpeaker(at, divisor);
+}
+
+Files& ReplayHost::files() {
+  beginCall(false);
+  return inner_.files();
+}
+
+void ReplayHost::writeErrorLine(std::string_view line) {
+  beginCall(false);
+  inner_.writeErrorLine(line);
+}
+
+}  // namespace tmz

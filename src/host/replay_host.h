@@ -1,0 +1,67 @@
+#pragma once
+// A host that plays a recording back over another host: each recorded key
+// is handed over at the key-taking call and the machine time it was
+// received at, whatever keys the inner host reports, and the run ends where
+// the recording ended. The inner host provides the clock (virtual time runs
+// as fast as it can, a window shows the game at real speed), the picture,
+// the speaker and the files.
+//
+// While replaying, the player's Esc stops the replay; other keys are ignored.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/recorded_input.h"
+
+namespace tmz {
+
+class ReplayHost final : public Host {
+ public:
+  using KeyNoted = std::function<void(const RecordedKey&)>;
+
+  // `keys` in the order recorded; `handedOver` (may be empty) is called for
+  // each key as the replay hands it over, with the call and time it came at.
+  ReplayHost(Host& inner, std::vector<RecordedKey> keys, RecordedEnd end, Hundredths startTimeOfDay,
+             KeyNoted handedOver = {});
+
+  MachineTime now() override;
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void takeKeys(std::vector<KeyPress>& keys) override;
+  void attachPicture(const Picture& picture) override;
+  Hundredths startTimeOfDay() override;
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override;
+  void writeErrorLine(std::string_view line) override;
+
+  const RunPosition& position() const { return position_; }
+  // The first place where the game asked for something the recording could
+  // not give (a key's time outside the wait, the game going on past the
+  // recorded end); empty while the replay follows the recording.
+  const std::string& departure() const { return departure_; }
+  // The keys not handed over yet.
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+  bool stoppedByPlayer() const { return stoppedByPlayer_; }
+
+ private:
+  void beginCall(bool takesKeys);
+  // Hands over the keys recorded for this poll, if any, at their time, or
+  // lets the inner host's time run to `deadline`.
+  void poll(MachineTime deadline, std::vector<KeyPress>& keys);
+  void passTo(MachineTime t);
+  void checkPlayerKeys();
+  void depart(const std::string& what);
+
+  Host& inner_;
+  std::vector<RecordedKey> keys_;
+  std::size_t next_ = 0;
+  RecordedEnd end_;
+  Hundredths startTimeOfDay_;
+  KeyNoted handedOver_;
+  RunPosition position_;
+  std::string departure_;
+  bool stoppedByPlayer_ = false;
+  std::vector<KeyPress> playerKeys_;
+};
+
+}  // namespace tmz

@@ -1,0 +1,59 @@
+#include "program/traced_run.h"
+
+#include <array>
+#include <memory>
+
+#include "game/game.h"
+#include "presentation/pc.h"
+#include "program/digests.h"
+
+namespace tmz {
+
+std::optional<std::string> readWholeFile(Files& files, const std::string& name) {
+  if (files.isMissing(name)) return std::nullopt;
+  std::unique_ptr<FileReader> reader = files.openForReading(name);
+  std::string bytes;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = reader->read(buffer)) bytes.append(buffer.data(), n);
+  return bytes;
+}
+
+TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const LineOut& out,
+                    const EntryObserver& watch) {
+  TracedRun run;
+  auto pc = std::make_unique<Pc>(host);
+  // The game is large (its worm has 3000 slots); keep it off the stack.
+  auto game = std::make_unique<Game>(*pc);
+  Entry last = Entry::Exit;
+  const EntryObserver observe = [&](Entry entry, Game& g) {
+    if (entry == Entry::StartLevel && last == Entry::CompleteLevel) {
+      out(completedLine(position, g.session, screenDigest(g.pc.display)));
+    }
+    if (entry == Entry::StartLevel && last == Entry::ShowMenu) out(gameLine(position, g.settings));
+    out(entryLine(position, entry, g.session));
+    last = entry;
+    if (watch) watch(entry, g);
+  };
+  try {
+    run.status = runEntries(*game, Entry::StartUp, observe);
+    run.result.exit = std::to_string(run.status);
+  } catch (const HostExit&) {
+    run.status = 0;
+    run.result.exit = "closed";
+    run.end.hostExit = true;
+  }
+  run.end.at = position;
+  run.result.level = game->session.level;
+  run.result.score = game->session.score;
+  run.result.lives = game->session.lives;
+  run.result.screen = screenDigest(pc->display);
+  try {
+    run.result.highScores = readWholeFile(files, "High.dat");
+  } catch (const FileFailure&) {
+    run.result.highScores.reset();
+  }
+  out(endLine(run.end, run.result));
+  return run;
+}
+
+}  // namespace tmz
