@@ -170,7 +170,10 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   for (bool running = true; running;) {
     SDL_Event e;
     // Gamepads are read between waits, so a wait lasts until they are due.
-    const int timeout = gamepads ? gamepads->msUntilUpdate() : -1;
+    int timeout = gamepads ? gamepads->msUntilUpdate() : -1;
+    // A picture waiting for the display's next refresh shortens the wait.
+    const int presentIn = window->msUntilPresent();
+    if (presentIn >= 0 && (timeout < 0 || presentIn < timeout)) timeout = presentIn;
     bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
     if (!got && timeout < 0) {
       // Without events the window cannot be served: end as if it was closed.
@@ -256,6 +259,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
       }
     }
     if (redraw && running) window->redraw();
+    if (running && window->presentIfDue()) presentLog.shown(clock, std::chrono::steady_clock::now(), {kWholePicture});
   }
   gameThread.join();
   if (options.stats) {

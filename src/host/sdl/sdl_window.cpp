@@ -139,6 +139,9 @@ bool SdlWindow::openRenderer(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  refresh_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
   return true;
 }
 
@@ -175,7 +178,7 @@ const std::vector<PictureRect>& SdlWindow::present(const Picture& picture) {
   shown_ = picture;
   shownOnce_ = true;
   if (renderer_ != nullptr) {
-    showRenderer();
+    showRendererPaced();
   } else {
     showSurface(whole);
   }
@@ -186,10 +189,35 @@ void SdlWindow::redraw() {
   if (!shownOnce_) return;
   changes_.assign(1, kWholePicture);
   if (renderer_ != nullptr) {
-    showRenderer();
+    showRendererPaced();
   } else {
     showSurface(true);
   }
+}
+
+int SdlWindow::msUntilPresent() const {
+  if (!waiting_) return -1;
+  const auto left = nextPresent_ - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+bool SdlWindow::presentIfDue() {
+  if (!waiting_ || std::chrono::steady_clock::now() < nextPresent_) return false;
+  // What changed while it waited is no longer known: all of it.
+  changes_.assign(1, kWholePicture);
+  showRendererPaced();
+  return true;
+}
+
+void SdlWindow::showRendererPaced() {
+  if (std::chrono::steady_clock::now() < nextPresent_) {
+    waiting_ = true;
+    return;
+  }
+  waiting_ = false;
+  showRenderer();
+  nextPresent_ = std::chrono::steady_clock::now() + refresh_;
 }
 
 void SdlWindow::showSurface(bool whole) {

@@ -13,10 +13,15 @@
 //   display, and the cost follows what changed, not the window's size.
 // - With one, SDL's accelerated renderer with vsync: only the changed part
 //   of a 320 x 200 texture is uploaded, and the graphics processor scales.
+//   A picture is presented at most once per display refresh, so a present
+//   does not wait for the one before it to reach the screen; one that
+//   comes sooner waits in the window (msUntilPresent, presentIfDue) while
+//   the events go on being read.
 // SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION in the environment
 // choose the renderer instead.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +49,12 @@ class SdlWindow {
   // Shows `picture`, redrawing what differs from the picture shown before.
   // Returns the parts of the picture that were redrawn (for logs).
   const std::vector<PictureRect>& present(const Picture& picture);
+  // Milliseconds until a picture that waits for the next refresh can be
+  // presented; -1 when none waits.
+  int msUntilPresent() const;
+  // Presents the picture that waited, once its time has come; true if it
+  // did.
+  bool presentIfDue();
   // Shows the last picture again in full, after the window was uncovered,
   // resized or rescaled, held or released, or the renderer lost its
   // textures.
@@ -74,6 +85,9 @@ class SdlWindow {
   bool openSurface(std::string& error);
   void showSurface(bool whole);
   void showRenderer();
+  // The renderer path: presents now when a refresh has passed since the
+  // last present, else leaves the picture waiting.
+  void showRendererPaced();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null on the surface path
@@ -98,8 +112,12 @@ class SdlWindow {
   NearestScaler scaler_;
   std::vector<SDL_Rect> outputRects_;
 
-  // The renderer path: the converted pixels of the changed part.
+  // The renderer path: the converted pixels of the changed part, and the
+  // pacing of presents.
   std::vector<std::uint32_t> rgb_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  std::chrono::steady_clock::duration refresh_{};
+  std::chrono::steady_clock::time_point nextPresent_{};
+  bool waiting_ = false;
 };
 
 // Whether this machine has a graphics processor the window could render
