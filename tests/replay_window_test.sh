@@ -17,7 +17,7 @@ if [[ -z "${TMZ_IN_XVFB:-}" ]]; then
   scratch=$(realpath -m "$3")
   rm -rf "$scratch" && mkdir -p "$scratch"
   cp "$folder/Levels.dat" "$folder/High.dat" "$scratch/" || exit 1
-  TMZ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$self" "$game" "$folder" "$scratch"
+  TMZ_IN_XVFB=1 exec "$(dirname "$self")/window/xserver.sh" 1024x768 "$self" "$game" "$folder" "$scratch"
 fi
 
 game=$1

@@ -25,7 +25,7 @@ if [[ -z "${TMZ_IN_XVFB:-}" ]]; then
     exit 1
   fi
 
-  TMZ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$self" "$game" "$scratch"
+  TMZ_IN_XVFB=1 exec "$(dirname "$self")/window/xserver.sh" 1024x768 "$self" "$game" "$scratch"
 fi
 
 game=$1

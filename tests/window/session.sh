@@ -7,7 +7,7 @@
 set -uo pipefail
 
 if [[ -z "${TMZ_IN_SESSION:-}" ]]; then
-  TMZ_IN_SESSION=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$(realpath "$0")" "$@"
+  TMZ_IN_SESSION=1 exec "$(dirname "$(realpath "$0")")/xserver.sh" 1920x1080 "$(realpath "$0")" "$@"
 fi
 
 openbox >/dev/null 2>&1 &

@@ -1,0 +1,27 @@
+#!/bin/bash
+# Runs a command on a virtual X server of its own and ends with the
+# command's status. The server takes a free display number itself
+# (-displayfd), so window tests started side by side never meet on one
+# display, as two `xvfb-run -a` can.
+#
+#   xserver.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]
+set -uo pipefail
+
+size=$1
+shift
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
+for _ in $(seq 600); do
+  [[ -s "$dir/display" ]] && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "FAIL: the virtual X server did not start:"
+    cat "$dir/server.log"
+    exit 1
+  fi
+  sleep 0.1
+done
+DISPLAY=:$(tr -d '\n' <"$dir/display")
+export DISPLAY
+"$@"
