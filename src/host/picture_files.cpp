@@ -7,14 +7,15 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <vector>
+
+#include "host/output_error.h"
 
 namespace tmz {
 namespace {
 
 [[noreturn]] void cannotWrite(const std::string& path, const char* why) {
-  throw std::runtime_error("cannot write " + path + ": " + why);
+  throw OutputError("cannot write " + path + ": " + why);
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 // tamazkaze: chooses the host and runs the game.
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/output_error.h"
 #include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/sdl_host.h"
+#include "host/stop_signals.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
+#include "program/script_file.h"
+#include "screens/high_score_file.h"
 #include "shell/run_game.h"
 #include "version.h"
 
@@ -20,17 +22,15 @@ namespace {
 constexpr int kUsageStatus = 2;
 // A picture, screen dump or recording that cannot be written.
 constexpr int kOutputStatus = 3;
+// The program itself failed: out of memory, or a fault of its own.
+constexpr int kFailureStatus = 4;
 
 int cannotWrite(const std::exception& e) {
   std::cerr << "tamazkaze: " << e.what() << "\n";
   return kOutputStatus;
 }
 
-std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace tmz;
   CommandLine cl;
   std::vector<ScriptAction> script;
@@ -45,14 +45,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!cl.scriptPath.empty()) {
-      std::string text;
-      if (cl.scriptPath == "-") {
-        text = readAll(std::cin);
-      } else {
-        std::ifstream in(cl.scriptPath, std::ios::binary);
-        if (!in) throw CommandLineError{"cannot read the script " + cl.scriptPath};
-        text = readAll(in);
-      }
+      const std::string text = readScriptText(cl.scriptPath);
       script = parseScript(text, cl.scriptPath == "-" ? "standard input" : cl.scriptPath);
     } else if (cl.headless) {
       script = parseScript("", "");
@@ -65,31 +58,37 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  auto game = [](Host& host) {
+  // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
+  // window does.
+  const StopSignals signals;
+  auto game = [&signals](Host& host) {
+    StoppableHost stoppable(host, signals);
     try {
-      auto pc = std::make_unique<Pc>(host);
+      auto pc = std::make_unique<Pc>(stoppable);
       return runGame(*pc);
-    } catch (const HostExit&) {
-      return 0;
-    } catch (const std::exception& e) {
+    } catch (const HostExit& exit) {
+      return exit.reason == HostExit::Reason::Signal ? stopStatus(exit.signal) : 0;
+    } catch (const OutputError& e) {
       // A screenshot or dump the script asked for could not be written.
       return cannotWrite(e);
     }
   };
 
-  // The game's files are those of the current folder.
+  // The game's files are those of the current folder; a save that a kill
+  // cut short leaves nothing behind for long.
   PosixFiles files;
+  files.removeUnfinishedSaves(kHighScoreFile);
   if (cl.headless) {
     HeadlessHost host(std::move(script), cl.startTime, files);
     try {
       if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
-    } catch (const std::exception& e) {
+    } catch (const OutputError& e) {
       return cannotWrite(e);
     }
     const int status = game(host);
     try {
       host.finish();
-    } catch (const std::exception& e) {
+    } catch (const OutputError& e) {
       return cannotWrite(e);
     }
     return status;
@@ -100,4 +99,21 @@ int main(int argc, char** argv) {
   options.files = &files;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
   return runWithSdlHost(std::move(options), game);
+}
+
+}  // namespace
+
+// Whatever escapes the game (no memory, a fault of the program's own) ends
+// it with one line and a status of its own, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tamazkaze: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tamazkaze: the program failed: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "tamazkaze: the program failed\n";
+  }
+  return kFailureStatus;
 }
