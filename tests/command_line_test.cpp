@@ -32,6 +32,10 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
       {nullptr, "--headless --frobnicate", "--frobnicate"},
       {nullptr, "--headless --start-time 25:00:00.00", "--start-time"},
       {nullptr, "--headless --script", "--script"},
+      {nullptr, "--headless --start-time 12:00:00.-1", "12:00:00.-1"},
+      {nullptr, "--headless --script .", "cannot read the script .: it is a folder"},
+      {nullptr, "--headless --script missing.txt", "cannot read the script missing.txt: No such file"},
+      {nullptr, "--headless --script /dev/zero", "cannot read the script /dev/zero: longer than 8 MiB"},
       {"wait 10\njump 3\n", "--headless --script s.txt", "s.txt:2"},
       {"key up sideways\n", "--headless --script s.txt", "sideways"},
       {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
@@ -55,6 +59,10 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
       {"shot missing/menu.png\n", "--headless --script s.txt", "missing/menu.png"},
       {"wait 10\n", "--headless --script s.txt --wav missing/run.wav", "missing/run.wav"},
       {"wait 1500\n", "--headless --script s.txt --wav /dev/full", "/dev/full"},
+      {"wait 10\n", "--headless --script s.txt --wav .", "cannot write the recording ."},
+      {"shot /dev/full\n", "--headless --script s.txt", "cannot write /dev/full"},
+      {"screen /dev/full\n", "--headless --script s.txt", "cannot write /dev/full"},
+      {"screen missing/menu.bin\n", "--headless --script s.txt", "missing/menu.bin"},
   };
   for (const Case& c : cases) {
     GameFolder folder;
@@ -78,8 +86,11 @@ TEST(CommandLine, StartTimeIsReadToTheHundredth) {
   EXPECT_EQ(parseTimeOfDay("12:34:56.50"), std::optional<Hundredths>(4529650));
   EXPECT_EQ(parseTimeOfDay("00:00:00"), std::optional<Hundredths>(0));
   EXPECT_EQ(parseTimeOfDay("23:59:59.99"), std::optional<Hundredths>(8639999));
-  for (const char* bad : {"24:00:00.00", "12:60:00", "12:00", "12:00:00.5", "noon", "12:00:00.00x"}) {
-    EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << bad;
+  // Nothing signed, blank-padded, short or long is taken for a time.
+  for (const char* bad :
+       {"24:00:00.00", "12:60:00", "12:00:60", "12:00", "12:00:00.5", "noon", "12:00:00.00x", "12:00:00.-1", "+1:+2:+3",
+        " 1: 2: 3", "1:02:03", "12:00:00.123", "12-00-00", "12:00:00,00", "-1:00:00.00", "12:00:0a", ""}) {
+    EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << '"' << bad << '"';
   }
 }
 

@@ -101,8 +101,8 @@ KeyPress MonkeyHost::steeringKey() {
   for (int d = 0; d < 4; ++d) {
     if (s.direction != 0 && (d + 2) % 4 == static_cast<int>(s.direction) - 1) continue;  // no reversing
     const int gain = kSteps[d][0] * dc + kSteps[d][1] * dr;
-    const int score = (freeCell(s, c + kSteps[d][0], r + kSteps[d][1]) ? 100 : 0) + (s.appleCol != 0 ? gain : 0) +
-                      pick(2);
+    const int score =
+        (freeCell(s, c + kSteps[d][0], r + kSteps[d][1]) ? 100 : 0) + (s.appleCol != 0 ? gain : 0) + pick(2);
     if (score > bestScore) {
       bestScore = score;
       best = d;

@@ -41,9 +41,10 @@ void checkWorm(const GameSession& s, std::vector<std::string>& problems) {
     if (x == 0 && y == 0) continue;  // not filled yet
     const int c = x / kCellPixels, r = y / kCellPixels;
     // The head may stand one step outside, in the crash that ends the attempt.
-    const bool onField = insideField(c, r) || (i == 1 && insideField(std::clamp(c, 1, kFieldColumns), r) &&
-                                               (c == 0 || c == kFieldColumns + 1)) ||
-                         (i == 1 && insideField(c, std::clamp(r, 1, kFieldRows)) && (r == 0 || r == kFieldRows + 1));
+    const bool onField =
+        insideField(c, r) ||
+        (i == 1 && insideField(std::clamp(c, 1, kFieldColumns), r) && (c == 0 || c == kFieldColumns + 1)) ||
+        (i == 1 && insideField(c, std::clamp(r, 1, kFieldRows)) && (r == 0 || r == kFieldRows + 1));
     if (x % kCellPixels != 0 || y % kCellPixels != 0 || !onField) {
       problems.push_back("worm slot " + std::to_string(i) + " at pixel " + std::to_string(x) + "," + std::to_string(y));
     }
@@ -58,7 +59,8 @@ void checkStatusLine(const Game& game, std::vector<std::string>& problems) {
   const std::string shown = textAt(game, 1, 3, 7) + textAt(game, 1, 10, static_cast<int>(score.size()));
   const std::string shownLives = textAt(game, 1, 29, 6) + textAt(game, 1, 35, static_cast<int>(lives.size()));
   if (shown != "Scores:" + score || shownLives != "Lives:" + lives) {
-    problems.push_back("status line \"" + shown + "\" \"" + shownLives + "\" for score " + score + "and lives " + lives);
+    problems.push_back("status line \"" + shown + "\" \"" + shownLives + "\" for score " + score + "and lives " +
+                       lives);
   }
 }
 
@@ -72,7 +74,8 @@ std::string textAt(const Game& game, int row, int column, int length) {
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
         const std::size_t at = static_cast<std::size_t>(8 * (row - 1) + y) * kScreenWidth + 8 * (c - 1) + x;
-        if (c >= 1 && c <= 40 && p.pixels[at] != 0) cell[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+        if (c >= 1 && c <= 40 && p.pixels[at] != 0)
+          cell[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
       }
     }
     char found = cell == std::array<std::uint8_t, 8>{} ? ' ' : '?';

@@ -53,8 +53,8 @@ SoakReport runSoak(const SoakSetup& setup) {
   auto note = [&](MachineTime at, const std::string& what) {
     ++report.findingCount;
     if (report.findings.size() < setup.findingsKept) {
-      report.findings.push_back("seed " + std::to_string(setup.seed) + ", run " + std::to_string(report.runs) +
-                                ", " + std::to_string(at / kInputClockHz) + " s, " + entryName(entry) + ": " + what);
+      report.findings.push_back("seed " + std::to_string(setup.seed) + ", run " + std::to_string(report.runs) + ", " +
+                                std::to_string(at / kInputClockHz) + " s, " + entryName(entry) + ": " + what);
     }
   };
   auto check = [&](MachineTime now) {

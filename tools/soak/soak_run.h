@@ -16,8 +16,8 @@ namespace tmz::soak {
 struct SoakSetup {
   std::uint64_t seed = 1;
   double gameHours = 1;
-  std::filesystem::path folder;                 // holds "Levels.dat"; the game's current folder
-  MachineTime dumpEvery = kInputClockHz / 4;    // a look at the game
+  std::filesystem::path folder;               // holds "Levels.dat"; the game's current folder
+  MachineTime dumpEvery = kInputClockHz / 4;  // a look at the game
   std::size_t findingsKept = 20;
 };
 
