@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--runtime" ]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc googletest libgtest-dev libbenchmark-dev)
