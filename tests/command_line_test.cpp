@@ -74,6 +74,29 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
   }
 }
 
+// Whether the program was built with AddressSanitizer, which needs more
+// address space than a memory limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(CommandLine, NoMemoryEndsWithOneMessageAndStatus4) {
+  if (kAddressSanitizer) GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
+  GameFolder folder;
+  // Eight thousand typed lines of a thousand keys each: more key presses
+  // than 200 MB of address space holds.
+  std::string script;
+  for (int i = 0; i < 8000; ++i) script += "type " + std::string(1000, 'a') + "\n";
+  folder.write("s.txt", script);
+  const int raw =
+      std::system(("ulimit -v 200000; " + kProgram + " --headless --script s.txt >out.txt 2>err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 4);
+  EXPECT_EQ(folder.read("err.txt"), "tamazkaze: out of memory\n");
+}
+
 TEST(CommandLine, HelpAndVersion) {
   GameFolder folder;
   EXPECT_EQ(run("--help"), 0);
