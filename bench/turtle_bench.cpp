@@ -8,7 +8,6 @@
 #include "host/headless/headless_host.h"
 #include "host/script.h"
 #include "presentation/pc.h"
-#include "presentation/text_files.h"
 #include "presentation/turtle.h"
 #include "shell/title_logo.h"
 
@@ -21,14 +20,12 @@ struct BenchPc {
   BenchPc() { openScreen(*pc); }
 };
 
-std::string beadText(int x, int y, int color) {
-  const std::string c = numberText(color);
-  return "bm" + numberText(x) + "," + numberText(y) + "c" + c + "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p" + c + "," + c;
-}
+// The head bead at the start cell (20, 40) in colour 32.
+constexpr const char* kBeadText = "bm 20, 40c 32br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p 32, 32";
 
 void HeadBead(benchmark::State& state) {
   BenchPc b;
-  const std::string text = beadText(20, 40, 32);
+  const std::string text = kBeadText;
   for (auto _ : state) {
     fillBox(*b.pc, 20, 40, 24, 44, 0);  // the cell is erased before each bead
     drawCommands(*b.pc, text);

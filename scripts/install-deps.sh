@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when missing.
-# As root it runs apt-get; otherwise it says exactly what to install.
+# Installs the Debian packages a command needs, when missing: with --play
+# those that build and run the game (./play.sh), otherwise those of the
+# tests and benchmarks too (./test.sh, CI). As root it runs apt-get;
+# otherwise it says exactly what to install as root.
 set -euo pipefail
 
 # libfreetype-dev and fonts-pc only build the font table; the program runs
 # without them.
-packages=(
-  cmake g++ make pkg-config clang-format
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc)
+# The tests, the benchmarks, the window test's X tools, the validators of
+# the installed files and the Debian package's tools.
+tests=(
+  clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
+  desktop-file-utils appstream man-db groff-base dpkg-dev file
+  # the fuzz targets' compiler and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )
-if [ "${1:-}" = "--runtime" ]; then
-  packages=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc googletest libgtest-dev libbenchmark-dev)
+packages=("${build[@]}" "${tests[@]}")
+if [ "${1:-}" = "--play" ] || [ "${1:-}" = "--runtime" ]; then
+  packages=("${build[@]}")
 fi
 
 missing=()
@@ -27,7 +33,8 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Missing Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "Missing Debian packages. Install them as root:" >&2
+  echo "  su -c 'apt-get install ${missing[*]}'" >&2
+  echo "(or, where sudo is set up: sudo apt-get install ${missing[*]})" >&2
   exit 1
 fi

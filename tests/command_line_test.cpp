@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "support/game_run.h"
@@ -103,6 +104,19 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(folder.read("out.txt").find("--headless"), std::string::npos);
   EXPECT_EQ(run("--version"), 0);
   EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u);
+}
+
+TEST(CommandLine, TheGameFolderIsTheProgramsOrTheGivenOne) {
+  GameFolder folder;
+  const std::string label = "game folder:      ";
+  EXPECT_EQ(run("--print-paths"), 0);
+  const std::string own = std::filesystem::canonical(TMZ_GAME_DIR).string();
+  EXPECT_NE(folder.read("out.txt").find(label + own + "\n"), std::string::npos) << folder.read("out.txt");
+  EXPECT_EQ(run("--data-dir . --print-paths"), 0);
+  EXPECT_NE(folder.read("out.txt").find(label + folder.path().string() + "\n"), std::string::npos)
+      << folder.read("out.txt");
+  EXPECT_EQ(run("--headless --data-dir no-such-folder"), 2);
+  EXPECT_NE(folder.read("err.txt").find("no-such-folder"), std::string::npos) << folder.read("err.txt");
 }
 
 TEST(CommandLine, StartTimeIsReadToTheHundredth) {

@@ -3,7 +3,6 @@
 
 #include "presentation/retrace_pause.h"
 #include "support/game_run.h"
-#include "support/screen_run.h"
 
 namespace tmz::test {
 namespace {

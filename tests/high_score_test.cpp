@@ -11,7 +11,6 @@
 #include "host/posix_files.h"
 #include "presentation/text_files.h"
 #include "support/game_run.h"
-#include "support/screen_run.h"
 
 namespace tmz::test {
 namespace {
@@ -143,15 +142,17 @@ TEST(HighScores, MalformedFilesEndTheGameWithTheirError) {
 }
 
 // The end of a game with `score`, and the keys of `script`.
-ScreenRun endGame(const GameFolder& folder, float score, std::string_view script,
-                  const std::function<void(Game&)>& more = {}, Files* files = nullptr) {
-  return runFrom(
-      folder, Entry::HighScoreEntry,
-      [&](Game& game) {
-        game.session.score = score;
-        if (more) more(game);
-      },
-      script, files);
+GameRun endGame(const GameFolder& folder, float score, std::string_view script,
+                const std::function<void(Game&)>& more = {}, Files* files = nullptr) {
+  RunSetup setup;
+  setup.start = Entry::HighScoreEntry;
+  setup.beforeEntry = [&](Entry entry, Game& game) {
+    if (entry != Entry::HighScoreEntry) return;
+    game.session.score = score;
+    if (more) more(game);
+  };
+  setup.files = files;
+  return runGame(folder, script, setup);
 }
 
 TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
@@ -170,7 +171,7 @@ TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
     if (!before.empty()) folder.write("High.dat", before);
     // For a qualifying score, Enter ends the name at once.
     const std::string script = std::string("wait 100\nscreen first\n") + (c.qualifies ? "key enter\nwait 100\n" : "");
-    ScreenRun run = endGame(folder, c.score, script);
+    GameRun run = endGame(folder, c.score, script);
     ASSERT_EQ(run.status, 0);
     const Picture& first = run.screens.at("first");
     if (c.qualifies) {
@@ -193,7 +194,7 @@ TEST(HighScoreEntry, AScoreAsHighAsTheStoredOneQualifies) {
 TEST(HighScoreEntry, SavedFileIsByteForByteTheFormat) {
   GameFolder folder;
   putShippedFile(folder);
-  ScreenRun run = endGame(folder, 1234, "type ABCD\nkey enter\nwait 100\nscreen scores\n");
+  GameRun run = endGame(folder, 1234, "type ABCD\nkey enter\nwait 100\nscreen scores\n");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("High.dat"),
             " 65 \r\n 66 \r\n 67 \r\n 68 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 246.8 \r\n");
@@ -224,7 +225,7 @@ TEST(HighScoreEntry, TypingTheName) {
   for (const Case& c : cases) {
     GameFolder folder;
     putShippedFile(folder);
-    ScreenRun run = endGame(folder, 100, c.script);
+    GameRun run = endGame(folder, 100, c.script);
     ASSERT_EQ(run.status, 0) << c.script;
     EXPECT_EQ(folder.read("High.dat"), highFile(c.saved, "20")) << c.script;
   }
@@ -233,21 +234,21 @@ TEST(HighScoreEntry, TypingTheName) {
 TEST(HighScoreEntry, BackspaceFromElevenCharactersBlanksOnlyTen) {
   GameFolder folder;
   putShippedFile(folder);
-  ScreenRun run =
+  GameRun run =
       endGame(folder, 100, "type abcdefghi\nkey up\nwait 100\nscreen eleven\nkey backspace\nwait 100\nscreen ten\n");
   EXPECT_EQ(textAt(run.screens.at("eleven"), 12, 17, 12), "abcdefghi H ");
   EXPECT_EQ(textAt(run.screens.at("ten"), 12, 17, 12), "abcdefghi H ");
   EXPECT_EQ(textCellColor(run.screens.at("ten"), 12, 27), 41);
   GameFolder other;
   putShippedFile(other);
-  ScreenRun back = endGame(other, 100, "type abcdefghi\nkey up backspace backspace backspace\nwait 100\nscreen nine\n");
+  GameRun back = endGame(other, 100, "type abcdefghi\nkey up backspace backspace backspace\nwait 100\nscreen nine\n");
   EXPECT_EQ(textAt(back.screens.at("nine"), 12, 17, 12), "abcdefgh  H ");
 }
 
 TEST(HighScoreEntry, KeysAlreadyBufferedAreTheFirstOfTheName) {
   GameFolder folder;
   putShippedFile(folder);
-  ScreenRun run = endGame(folder, 100, "wait 100\nscreen scores\n", [](Game& game) {
+  GameRun run = endGame(folder, 100, "wait 100\nscreen scores\n", [](Game& game) {
     bufferKey(game, 'q', 16);
     bufferKey(game, 13, 28);
     bufferKey(game, 'z', 44);
@@ -262,7 +263,7 @@ TEST(HighScoreEntry, KeysAlreadyBufferedAreTheFirstOfTheName) {
 TEST(HighScoreEntry, AScoreOf40000IsSavedAndShown) {
   GameFolder folder;
   putShippedFile(folder);
-  ScreenRun run = endGame(folder, 40000, "type BIG\nkey enter\nwait 100\nscreen scores\n");
+  GameRun run = endGame(folder, 40000, "type BIG\nkey enter\nwait 100\nscreen scores\n");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("High.dat"), highFile("BIG       ", "8000"));
   EXPECT_EQ(row(run.screens.at("scores"), 12), padded("                40000", 40));
@@ -270,7 +271,7 @@ TEST(HighScoreEntry, AScoreOf40000IsSavedAndShown) {
 
 TEST(HighScoreEntry, AMissingFileLoadsEmptyAndIsCreatedByTheSave) {
   GameFolder folder;
-  ScreenRun run = endGame(folder, 0, "type Al\nkey enter\nwait 100\nscreen scores\n");
+  GameRun run = endGame(folder, 0, "type Al\nkey enter\nwait 100\nscreen scores\n");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("High.dat"), highFile("Al        ", "0"));
   EXPECT_EQ(row(run.screens.at("scores"), 10), padded("                     Al", 40));
@@ -284,7 +285,7 @@ TEST(HighScoreEntry, AWriteProtectedFileStaysAsItIs) {
       folder.path() / "High.dat",
       std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
       std::filesystem::perm_options::remove);
-  ScreenRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\nscreen report\n");
+  GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\nscreen report\n");
   EXPECT_EQ(run.status, 255);
   EXPECT_NE(screenText(run.screens.at("report")).find("Path/File access error"), std::string::npos);
   EXPECT_EQ(folder.read("High.dat"), before);
@@ -297,7 +298,7 @@ TEST(HighScoreEntry, AWriteThatFailsHalfWayLeavesTheOldFile) {
   // The disk fills up after four of the eleven lines.
   PosixFiles files;
   files.setWriteLimit(24);
-  ScreenRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n", {}, &files);
+  GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n", {}, &files);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(folder.read("High.dat"), before);
   // Nothing half-written is left beside it.

@@ -34,8 +34,9 @@ constexpr const char* kStart = "wait 500\nkey enter\nwait 2000\nkey enter\nwait 
 // Runs the program headless in the current folder with the script s.txt,
 // guarded so that a hang fails the test instead of holding it.
 int runProgram(const std::string& arguments = "") {
-  const int raw = std::system(
-      ("timeout -s KILL 120 " + kProgram + " --headless --script s.txt " + arguments + " >out.txt 2>err.txt").c_str());
+  const int raw = std::system(("timeout -s KILL 120 " + kProgram + " --headless --data-dir . --script s.txt " +
+                               arguments + " >out.txt 2>err.txt")
+                                  .c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

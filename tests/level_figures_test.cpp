@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/level_source.h"
-#include "play_harness.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {

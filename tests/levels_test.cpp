@@ -2,10 +2,14 @@
 // number reader, that meet the rules of play and get harder one by one.
 #include <gtest/gtest.h>
 
+#include "game/play_field.h"
 #include "levels/level_checks.h"
 #include "levels/level_figures.h"
 #include "levels/level_source.h"
-#include "play_harness.h"
+#include "presentation/run_time_error.h"
+#include "presentation/text_files.h"
+#include "support/game_folder.h"
+#include "support/level_rows.h"
 #include "support/test_pc.h"
 
 namespace tmz::test {

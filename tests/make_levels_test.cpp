@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <string_view>
 
-#include "play_harness.h"
+#include "support/game_folder.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
@@ -44,6 +47,57 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// Rows of "Levels.dat" as the tool writes them: the cells' numbers
+// separated by commas, each row ended by CR LF; ten columns to a piece.
+constexpr std::string_view kWallRow =
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1\r\n";
+constexpr std::string_view kOpenRow =
+    "1,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,1\r\n";
+// Floor in columns 2 to 12.
+constexpr std::string_view kStripRow =
+    "1,0,0,0,0,0,0,0,0,0,"
+    "0,0,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,"
+    "1,1,1\r\n";
+constexpr std::string_view kWallAt31Row =
+    "1,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "1,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,1\r\n";
+constexpr std::string_view kSevenAt31Row =
+    "1,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "7,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,"
+    "0,0,1\r\n";
+
+// `n` rows the same.
+std::string repeated(int n, std::string_view row) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += row;
+  return text;
+}
+
 TEST(MakeLevels, BuildsTheNumberFileFromNineSourcesAndPrintsTheirFigures) {
   GameFolder folder;
   const LevelRows open = walledLevel('.');
@@ -58,8 +112,11 @@ TEST(MakeLevels, BuildsTheNumberFileFromNineSourcesAndPrintsTheirFigures) {
   std::string sources;
   for (int i = 0; i < 7; ++i) sources += " strip.txt";
   ASSERT_EQ(runTool("out.dat" + sources + " open.txt marked.txt"), 0) << folder.read("err.txt");
-  const LevelRows s = strip();
-  EXPECT_EQ(folder.read("out.dat"), levelsFileText({s, s, s, s, s, s, s, open, marked}));
+  const std::string stripLevel = repeated(7, kWallRow) + std::string(kStripRow) + repeated(30, kWallRow);
+  const std::string openLevel = std::string(kWallRow) + repeated(36, kOpenRow) + std::string(kWallRow);
+  const std::string markedLevel = std::string(kWallRow) + repeated(19, kOpenRow) + std::string(kWallAt31Row) +
+                                  std::string(kSevenAt31Row) + repeated(15, kOpenRow) + std::string(kWallRow);
+  EXPECT_EQ(folder.read("out.dat"), repeated(7, stripLevel) + openLevel + markedLevel);
   const std::vector<std::string> table = lines(folder.read("table.txt"));
   ASSERT_EQ(table.size(), 11u);
   EXPECT_EQ(table[2], "    1     11    3.6      10    0.00 %    0.00 %    0.00 %  strip.txt");

@@ -52,22 +52,6 @@ TEST(Menu, ArrowsAndEscMoveTheHighlightWithWrapAround) {
   }
 }
 
-TEST(Menu, LogoLiesInItsBandWithAllNineColours) {
-  GameFolder folder;
-  GameRun run = runGame(folder, "key down\nscreen menu\n");
-  const Picture& p = run.screens.at("menu");
-  bool seen[256] = {};
-  for (int y = 0; y < 72; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const int v = pixelAt(p, x, y);
-      if (v == 0) continue;
-      seen[v] = true;
-      EXPECT_TRUE(x >= 70 && x <= 221 && y >= 20 && y <= 39) << "pixel at " << x << "," << y;
-    }
-  }
-  for (int color : {2, 3, 4, 5, 6, 9, 137, 53, 41}) EXPECT_TRUE(seen[color]) << "colour " << color;
-}
-
 TEST(Menu, EndFadesToBlackAndExitsWithZero) {
   GameFolder folder;
   // END, then look at the picture half-way through the fade.

@@ -7,42 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_files.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "support/game_run.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
-
-// Virtual time that jumps to every deadline; keeps the speaker changes.
-class RecordingHost final : public Host {
- public:
-  struct Change {
-    MachineTime at;
-    std::uint32_t divisor;
-  };
-
-  MachineTime now() override { return now_; }
-  void waitUntil(MachineTime deadline, std::vector<KeyPress>&) override { now_ = std::max(now_, deadline); }
-  void takeKeys(std::vector<KeyPress>&) override {}
-  void attachPicture(const Picture&) override {}
-  Hundredths startTimeOfDay() override { return 12 * 360000; }
-  void setSpeaker(MachineTime at, std::uint32_t divisor) override {
-    while (!changes.empty() && changes.back().at >= at) changes.pop_back();
-    changes.push_back({at, divisor});
-  }
-  Files& files() override { return files_; }
-  void writeErrorLine(std::string_view) override {}
-
-  void advance(MachineTime cycles) { now_ += cycles; }
-
-  std::vector<Change> changes;
-
- private:
-  MachineTime now_ = 0;
-  MemoryFiles files_;
-};
 
 // One sound as heard: its divisor (kSilentDivisor for silences) and ticks.
 struct Heard {
@@ -54,16 +24,17 @@ std::ostream& operator<<(std::ostream& out, const Heard& h) { return out << h.di
 
 // The sounds from the host's changes, checking each lies on a player tick
 // counted from `origin`, up to the final speaker-off.
-std::vector<Heard> heard(const RecordingHost& host, MachineTime origin) {
+std::vector<Heard> heard(const FakeHost& host, MachineTime origin) {
+  const std::vector<SpeakerChange>& changes = host.speaker();
   std::vector<Heard> out;
-  for (std::size_t i = 0; i + 1 < host.changes.size(); ++i) {
-    const auto& c = host.changes[i];
+  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+    const auto& c = changes[i];
     EXPECT_EQ((c.at - origin) % kPlayerTickCycles, 0u) << "change " << i << " off the player's ticks";
     EXPECT_NE(c.divisor, 0u) << "speaker off before the end";
-    out.push_back({c.divisor, (host.changes[i + 1].at - c.at) / kPlayerTickCycles});
+    out.push_back({c.divisor, (changes[i + 1].at - c.at) / kPlayerTickCycles});
   }
-  if (!host.changes.empty()) {
-    EXPECT_EQ(host.changes.back().divisor, 0u) << "the speaker stays on";
+  if (!changes.empty()) {
+    EXPECT_EQ(changes.back().divisor, 0u) << "the speaker stays on";
   }
   return out;
 }
@@ -88,11 +59,6 @@ std::vector<Heard> expand(const std::vector<Note>& notes) {
   }
   return out;
 }
-
-struct Fixture {
-  RecordingHost host;
-  Pc pc{host, testFont()};
-};
 
 // Every game text from the music state at start: each record, and for the
 // foreground ones the player ticks until playMusic returns.
@@ -125,24 +91,24 @@ TEST(Music, TheGamesTextsGiveTheirRecordsAndReturnPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Fixture f;
+    TestPc f;
     f.host.advance(12345);  // the player's ticks count from its start, not from 0
     const MachineTime start = f.host.now();
-    playMusic(f.pc, c.text);
+    playMusic(*f.pc, c.text);
     EXPECT_EQ(f.host.now() - start, c.returnTicks * kPlayerTickCycles);
-    EXPECT_EQ(f.pc.music.foreground, c.foreground);
-    EXPECT_EQ(f.pc.music.octave, 4);
-    ASSERT_FALSE(f.host.changes.empty());
-    EXPECT_EQ(f.host.changes.front().at, start + kPlayerTickCycles);
+    EXPECT_EQ(f.pc->music.foreground, c.foreground);
+    EXPECT_EQ(f.pc->music.octave, 4);
+    ASSERT_FALSE(f.host.speaker().empty());
+    EXPECT_EQ(f.host.speaker().front().at, start + kPlayerTickCycles);
     EXPECT_EQ(heard(f.host, start), expand(c.notes));
   }
 }
 
 TEST(Music, ForegroundTextBehindBackgroundMusicWaitsForItToo) {
-  Fixture f;
-  playMusic(f.pc, "mbl16gp16gal8g");
+  TestPc f;
+  playMusic(*f.pc, "mbl16gp16gal8g");
   f.host.advance(100 * kPlayerTickCycles);
-  playMusic(f.pc, "mfl64<c>");
+  playMusic(*f.pc, "mfl64<c>");
   // The background tune's last G (tick 295) is the next-to-last counted
   // record; its remaining ticks drop below 2 after 128 more.
   EXPECT_EQ(f.host.now(), (295 + 128) * kPlayerTickCycles);
@@ -151,8 +117,8 @@ TEST(Music, ForegroundTextBehindBackgroundMusicWaitsForItToo) {
 }
 
 TEST(Music, CountsFollowMachineTime) {
-  Fixture f;
-  playMusic(f.pc, "mbl8cd");  // C 130 + 18, D 130 + 18, from tick 1
+  TestPc f;
+  playMusic(*f.pc, "mbl8cd");  // C 130 + 18, D 130 + 18, from tick 1
   struct Probe {
     std::uint64_t tick;
     int counted;
@@ -160,23 +126,23 @@ TEST(Music, CountsFollowMachineTime) {
   };
   const Probe probes[] = {{0, 2, 0}, {1, 1, 129}, {130, 1, 0}, {131, 1, 17}, {149, 0, 129}, {296, 0, 0}, {297, 0, 0}};
   for (const Probe& p : probes) {
-    const PlayerCounts counts = playerCounts(f.pc.music, p.tick * kPlayerTickCycles);
+    const PlayerCounts counts = playerCounts(f.pc->music, p.tick * kPlayerTickCycles);
     EXPECT_EQ(counts.counted, p.counted) << "tick " << p.tick;
     EXPECT_EQ(counts.remaining, p.remaining) << "tick " << p.tick;
   }
-  EXPECT_TRUE(playerRunning(f.pc.music, 296 * kPlayerTickCycles));
-  EXPECT_FALSE(playerRunning(f.pc.music, 297 * kPlayerTickCycles));
+  EXPECT_TRUE(playerRunning(f.pc->music, 296 * kPlayerTickCycles));
+  EXPECT_FALSE(playerRunning(f.pc->music, 297 * kPlayerTickCycles));
 }
 
 TEST(Music, AFullQueueWaitsUntilThePlayerTakesARecord) {
-  Fixture f;
+  TestPc f;
   std::string text = "mbl64";
   for (int i = 0; i < 25; ++i) text += "c";  // 50 records of 15 and 1 ticks
-  playMusic(f.pc, text);
+  playMusic(*f.pc, text);
   // Record 39 goes in when the first is taken, record 50 when the 12th is.
   EXPECT_EQ(f.host.now(), (1 + 5 * 16 + 15) * kPlayerTickCycles);
   std::size_t waiting = 0;
-  for (const ScheduledRecord& r : f.pc.music.schedule) waiting += r.start > f.host.now() ? 1 : 0;
+  for (const ScheduledRecord& r : f.pc->music.schedule) waiting += r.start > f.host.now() ? 1 : 0;
   EXPECT_EQ(waiting, kMusicQueueSize);
   const std::vector<Heard> sounds = heard(f.host, 0);
   ASSERT_EQ(sounds.size(), 50u);
@@ -184,68 +150,68 @@ TEST(Music, AFullQueueWaitsUntilThePlayerTakesARecord) {
 }
 
 TEST(Music, PlayerRestartsOnItsOwnTicksAfterRunningDry) {
-  Fixture f;
-  playMusic(f.pc, "mbl64c");  // ends at tick 17
+  TestPc f;
+  playMusic(*f.pc, "mbl64c");  // ends at tick 17
   f.host.advance(100 * kPlayerTickCycles + 77);
   const MachineTime restart = f.host.now();
-  playMusic(f.pc, "mbl64d");
-  ASSERT_EQ(f.host.changes.size(), 6u);
-  EXPECT_EQ(f.host.changes[2].at, 17 * kPlayerTickCycles);
-  EXPECT_EQ(f.host.changes[2].divisor, 0u);
-  EXPECT_EQ(f.host.changes[3].at, restart + kPlayerTickCycles);
+  playMusic(*f.pc, "mbl64d");
+  ASSERT_EQ(f.host.speaker().size(), 6u);
+  EXPECT_EQ(f.host.speaker()[2].at, 17 * kPlayerTickCycles);
+  EXPECT_EQ(f.host.speaker()[2].divisor, 0u);
+  EXPECT_EQ(f.host.speaker()[3].at, restart + kPlayerTickCycles);
 }
 
 TEST(Music, PlayToneWaitsInForegroundQueuesAndStops) {
   {
     SCOPED_TRACE("foreground, nothing queued: returns at once while the tone sounds");
-    Fixture f;
-    playTone(f.pc, 37, 5);
+    TestPc f;
+    playTone(*f.pc, 37, 5);
     EXPECT_EQ(f.host.now(), 0u);
     EXPECT_EQ(heard(f.host, 0), (std::vector<Heard>{{divisorOf(37), 165}}));
   }
   {
     SCOPED_TRACE("background: no wait, the tone follows the queued music");
-    Fixture f;
-    playMusic(f.pc, "mbl8cc");
-    playTone(f.pc, 440, 1);
+    TestPc f;
+    playMusic(*f.pc, "mbl8cc");
+    playTone(*f.pc, 440, 1);
     EXPECT_EQ(f.host.now(), 0u);
     EXPECT_EQ(heard(f.host, 0).back(), (Heard{divisorOf(440), 33}));
   }
   {
     SCOPED_TRACE("foreground behind background music: waits first");
-    Fixture f;
-    playMusic(f.pc, "mbl8cccc");
-    f.pc.music.foreground = true;
-    playTone(f.pc, 37, 5);
+    TestPc f;
+    playMusic(*f.pc, "mbl8cccc");
+    f.pc->music.foreground = true;
+    playTone(*f.pc, 37, 5);
     EXPECT_EQ(f.host.now(), (297 + 128) * kPlayerTickCycles);
-    EXPECT_EQ(f.host.changes[8].at, (1 + 4 * 148) * kPlayerTickCycles);
-    EXPECT_EQ(f.host.changes[8].divisor, divisorOf(37));
+    EXPECT_EQ(f.host.speaker()[8].at, (1 + 4 * 148) * kPlayerTickCycles);
+    EXPECT_EQ(f.host.speaker()[8].divisor, divisorOf(37));
   }
   {
     SCOPED_TRACE("duration 0 stops at once and empties the queue");
-    Fixture f;
-    playMusic(f.pc, "mbl4cdef");
+    TestPc f;
+    playMusic(*f.pc, "mbl4cdef");
     f.host.advance(300 * kPlayerTickCycles + 5);
-    playTone(f.pc, 100, 0);
-    EXPECT_TRUE(f.pc.music.schedule.empty());
-    EXPECT_EQ(f.host.changes.back().at, f.host.now());
-    EXPECT_EQ(f.host.changes.back().divisor, 0u);
-    EXPECT_EQ(f.host.changes.size(), 4u);  // C, its pause, D, off
+    playTone(*f.pc, 100, 0);
+    EXPECT_TRUE(f.pc->music.schedule.empty());
+    EXPECT_EQ(f.host.speaker().back().at, f.host.now());
+    EXPECT_EQ(f.host.speaker().back().divisor, 0u);
+    EXPECT_EQ(f.host.speaker().size(), 4u);  // C, its pause, D, off
   }
   {
     SCOPED_TRACE("frequency 0 is an inaudible tone; long durations count 65535 units");
-    Fixture f;
-    f.pc.music.foreground = false;
-    playTone(f.pc, 0, 2);
-    playTone(f.pc, 1000, 65535);
+    TestPc f;
+    f.pc->music.foreground = false;
+    playTone(*f.pc, 0, 2);
+    playTone(*f.pc, 1000, 65535);
     EXPECT_EQ(heard(f.host, 0), (std::vector<Heard>{{kSilentDivisor, 66}, {divisorOf(1000), 98302}}));
   }
 }
 
 TEST(Music, BeepSoundsAfterTheQueuedMusic) {
-  Fixture f;
-  playMusic(f.pc, "mbl8c");
-  printText(f.pc, "\a", false);
+  TestPc f;
+  playMusic(*f.pc, "mbl8c");
+  printText(*f.pc, "\a", false);
   EXPECT_EQ(f.host.now(), 0u);
   const std::vector<Heard> sounds = heard(f.host, 0);
   ASSERT_EQ(sounds.size(), 3u);
@@ -289,9 +255,9 @@ TEST(Music, MalformedTextsAreIllegalFunctionCalls) {
                                "p65", "t",   "t31", "t256",    "c-",      "b#",     "e+",    "f-", "c0",
                                "c65", "n85", "n",   "l12345c", "l123456", "c12345", "mbl8c&"};
   for (const char* text : texts) {
-    Fixture f;
+    TestPc f;
     try {
-      playMusic(f.pc, text);
+      playMusic(*f.pc, text);
       ADD_FAILURE() << text << " was accepted";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.code, ErrorCode::IllegalFunctionCall) << text;
@@ -303,36 +269,36 @@ TEST(Music, MalformedTextsAreIllegalFunctionCalls) {
     float duration;
   } tones[] = {{1, 1}, {36, 1}, {-5, 1}, {100, -1}, {100, 65535.6f}};
   for (const auto& t : tones) {
-    Fixture f;
-    EXPECT_THROW(playTone(f.pc, t.frequency, t.duration), RuntimeError) << t.frequency << " " << t.duration;
+    TestPc f;
+    EXPECT_THROW(playTone(*f.pc, t.frequency, t.duration), RuntimeError) << t.frequency << " " << t.duration;
   }
 }
 
 TEST(Music, AnErrorAfterNotesKeepsThemOnlyBehindRunningMusic) {
-  Fixture idle;
-  EXPECT_THROW(playMusic(idle.pc, "mbl8cx"), RuntimeError);
-  EXPECT_TRUE(idle.host.changes.empty());
-  EXPECT_FALSE(idle.pc.music.foreground);  // what came before the error holds
+  TestPc idle;
+  EXPECT_THROW(playMusic(*idle.pc, "mbl8cx"), RuntimeError);
+  EXPECT_TRUE(idle.host.speaker().empty());
+  EXPECT_FALSE(idle.pc->music.foreground);  // what came before the error holds
 
-  Fixture busy;
-  playMusic(busy.pc, "mbl8c");
-  EXPECT_THROW(playMusic(busy.pc, "dx"), RuntimeError);
+  TestPc busy;
+  playMusic(*busy.pc, "mbl8c");
+  EXPECT_THROW(playMusic(*busy.pc, "dx"), RuntimeError);
   EXPECT_EQ(heard(busy.host, 0).size(), 4u);
 }
 
 TEST(Music, TheClockAndTimerEventKeepTheirPaceWhileMusicPlays) {
-  Fixture f;
+  TestPc f;
   int handled = 0;
-  timerArm(f.pc, 1, [&handled] { ++handled; });
-  timerOn(f.pc);
-  const float before = timerSeconds(f.pc);
-  playMusic(f.pc, "mfl1cccc");  // returns during the third note, after about 5.9 s
+  timerArm(*f.pc, 1, [&handled] { ++handled; });
+  timerOn(*f.pc);
+  const float before = timerSeconds(*f.pc);
+  playMusic(*f.pc, "mfl1cccc");  // returns during the third note, after about 5.9 s
   const MachineTime now = f.host.now();
   EXPECT_GT(now, 5 * kInputClockHz);
   EXPECT_EQ(handled, 0);  // no handler inside the wait
-  EXPECT_EQ(f.pc.clock.ticks, now / kClockTickCycles);
-  EXPECT_TRUE(f.pc.timer.queued);
-  EXPECT_NEAR(timerSeconds(f.pc) - before, cyclesToSeconds(now), 0.06);
+  EXPECT_EQ(f.pc->clock.ticks, now / kClockTickCycles);
+  EXPECT_TRUE(f.pc->timer.queued);
+  EXPECT_NEAR(timerSeconds(*f.pc) - before, cyclesToSeconds(now), 0.06);
   EXPECT_EQ(handled, 1);  // at the poll point of timerSeconds
 }
 

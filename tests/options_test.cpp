@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "support/game_run.h"
-#include "support/screen_run.h"
 
 namespace tmz::test {
 namespace {
@@ -117,8 +116,8 @@ TEST(Options, ChangedSettingsAreInForceInTheNextGame) {
   const auto stepsMade = [](const std::string& keys) {
     GameFolder folder;
     folder.copyFromGame("Levels.dat");
-    ScreenRun run = runFrom(folder, Entry::ShowTitle, {},
-                            "key down enter " + keys + " esc\nwait 100\nkey up enter\nwait 100\nkey right\nwait 300\n");
+    GameRun run =
+        runGame(folder, "key down enter " + keys + " esc\nwait 100\nkey up enter\nwait 100\nkey right\nwait 300\n");
     EXPECT_EQ(run.session.level, 1) << keys;
     EXPECT_EQ(run.session.headY, run.session.startY) << keys;
     return std::pair{(run.session.headX - run.session.startX) / 5, run.settings};

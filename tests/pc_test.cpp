@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/game_folder.h"
 #include "support/test_pc.h"
 
 namespace tmz::test {

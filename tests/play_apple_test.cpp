@@ -2,7 +2,10 @@
 // free cells, and the extra lives every 1000 points.
 #include <gtest/gtest.h>
 
-#include "play_harness.h"
+#include "support/apple_cells.h"
+#include "support/field_reading.h"
+#include "support/game_run.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
@@ -45,12 +48,13 @@ TEST(Apple, EatenAppleScoresAppleScoreAndGrowsTheWormByGrowth) {
     // Eaten at the start of step column - 3; then growth + 3 steps more.
     const int end = midStepMs(column + static_cast<int>(c.growth), frames);
     LevelsFolder folder;
-    PlaySetup setup;
-    setup.speed = c.speed;
-    setup.growth = c.growth;
-    PlayRun run = runPlay(folder, "key enter\nwait 10\nkey right\nwait " + std::to_string(end - 10) + "\nscreen s\n",
-                          setup, start);
-    const GameSession& s = *run.session;
+    RunSetup setup;
+    setup.settings.speed = c.speed;
+    setup.settings.growth = c.growth;
+    setup.startTime = start;
+    GameRun run =
+        runGame(folder, "key enter\nwait 10\nkey right\nwait " + std::to_string(end - 10) + "\nscreen s\n", setup);
+    const GameSession& s = run.session;
     EXPECT_EQ(s.score, c.score) << c.growth;
     EXPECT_EQ(s.applesEaten, 1) << c.growth;
     EXPECT_EQ(s.wormLength, c.length) << c.growth;
@@ -72,11 +76,11 @@ TEST(Apple, UneatenAppleMovesAtTheFifteenthTickCountingTheAgeCarriedIn) {
     const MachineTime move = timerTick(c.moveTick);
     const auto before = static_cast<int>(move * 1000 / kInputClockHz) - 20;
     LevelsFolder folder;
-    PlaySetup setup;
+    RunSetup setup;
     setup.beforeEntry = [&c](Entry e, Game& game) {
       if (e == Entry::StartLevel) game.session.appleAge = c.ageBefore;
     };
-    PlayRun run = runPlay(
+    GameRun run = runGame(
         folder, "key enter\nwait " + std::to_string(before) + "\nscreen before\nwait 40\nscreen after\n", setup);
     const auto [column, row] = firstApple(kNoon);
     EXPECT_TRUE(appleAt(run.screens.at("before"), column, row)) << c.ageBefore;
@@ -85,8 +89,8 @@ TEST(Apple, UneatenAppleMovesAtTheFifteenthTickCountingTheAgeCarriedIn) {
     EXPECT_NE(appleCells(after)[0], std::make_pair(column, row)) << c.ageBefore;
     // The old cell lost its 12 apple pixels.
     for (const auto& a : kApplePixels) EXPECT_EQ(pixelAt(after, cellX(column) + a[0], cellY(row) + a[1]), 0);
-    EXPECT_EQ(run.session->appleAge, 0);
-    EXPECT_EQ(run.session->elapsedSeconds, static_cast<float>(c.moveTick));
+    EXPECT_EQ(run.session.appleAge, 0);
+    EXPECT_EQ(run.session.elapsedSeconds, static_cast<float>(c.moveTick));
   }
 }
 
@@ -97,29 +101,29 @@ TEST(Apple, ApplesGoOnlyOnFreeCellsAndMayComeBackToTheSameOne) {
   one[19][29] = '.';  // column 30, row 20
   LevelsFolder folder;
   folder.write("Levels.dat", levelsFileText({one}));
-  PlayRun run = runPlay(folder, "key enter\nwait 1000\nscreen first\nwait 14500\nscreen moved\n");
+  GameRun run = runGame(folder, "key enter\nwait 1000\nscreen first\nwait 14500\nscreen moved\n");
   EXPECT_TRUE(appleAt(run.screens.at("first"), 30, 20));
   EXPECT_TRUE(appleAt(run.screens.at("moved"), 30, 20));
-  EXPECT_EQ(run.session->elapsedSeconds, 15);  // it was moved once
+  EXPECT_EQ(run.session.elapsedSeconds, 15);  // it was moved once
 }
 
 TEST(Apple, AFieldWithNoFreeCellGetsNoAppleButPlayGoesOn) {
   LevelsFolder folder;
   folder.write("Levels.dat", levelsFileText({walledLevel('2'), walledLevel('.')}));
   float elapsedOnLevel1 = -1;
-  PlaySetup setup;
+  RunSetup setup;
   setup.beforeEntry = [&elapsedOnLevel1](Entry e, Game& game) {
     if (e == Entry::StartLevel && game.session.level == 1) elapsedOnLevel1 = game.session.elapsedSeconds;
   };
   // Past the 15th tick, when the timer tries again, then right and "+".
-  PlayRun run =
-      runPlay(folder, "key enter\nwait 15500\nkey right\nwait 500\nscreen none\nkey +\nwait 200\nscreen next\n", setup);
+  GameRun run =
+      runGame(folder, "key enter\nwait 15500\nkey right\nwait 500\nscreen none\nkey +\nwait 200\nscreen next\n", setup);
   const Picture& none = run.screens.at("none");
   EXPECT_TRUE(appleCells(none).empty());
   for (std::uint8_t v : none.pixels) ASSERT_NE(v, 12);
   EXPECT_GT(beadsOnRow(none, 8), 3);  // the worm moves over the 2 cells
   EXPECT_EQ(elapsedOnLevel1, 16);     // the timer ran on
-  EXPECT_EQ(run.session->level, 2);
+  EXPECT_EQ(run.session.level, 2);
   EXPECT_EQ(appleCells(run.screens.at("next")).size(), 1u);
 }
 
@@ -137,23 +141,23 @@ TEST(Apple, EveryThousandPointsGiveALifeWithItsTune) {
   };
   for (const Case& c : cases) {
     LevelsFolder folder;
-    PlaySetup setup;
+    RunSetup setup;
     setup.beforeEntry = [&c](Entry e, Game& game) {
       if (e != Entry::PlayLoop) return;
       game.session.score = c.score;
       game.session.nextLifeAt = c.nextLifeAt;
       appleUnderHead(game);
     };
-    PlayRun run = runPlay(folder, "key enter\nwait 100\nscreen s\n", setup);
-    const GameSession& s = *run.session;
+    GameRun run = runGame(folder, "key enter\nwait 100\nscreen s\n", setup);
+    const GameSession& s = run.session;
     EXPECT_EQ(s.score, c.score + 10) << c.score;
     EXPECT_EQ(s.lives, c.lives) << c.score;
     EXPECT_EQ(s.nextLifeAt, c.nextAfter) << c.score;
     EXPECT_EQ(textAt(run.screens.at("s"), 1, 29, 9), "Lives:" + numberText(c.lives) + " ") << c.score;
     // G4 then A4: the extra-life tune, in the background.
     const bool tune = c.lives > 3;
-    EXPECT_EQ(run.toneStarted(1193180 / 1568, 0, ms(2000)), tune) << c.score;
-    EXPECT_EQ(run.toneStarted(1193180 / 1760, 0, ms(2000)), tune) << c.score;
+    EXPECT_EQ(toneStarted(run, 1193180 / 1568, 0, ms(2000)), tune) << c.score;
+    EXPECT_EQ(toneStarted(run, 1193180 / 1760, 0, ms(2000)), tune) << c.score;
   }
 }
 

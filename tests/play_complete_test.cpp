@@ -4,15 +4,17 @@
 
 #include <string>
 
-#include "play_harness.h"
+#include "support/field_reading.h"
+#include "support/game_run.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
 
 // Fourteen apples eaten already, and the fifteenth under the waiting head:
 // the first step of the level completes it.
-PlaySetup fifteenthAppleAtOnce(float level = 1, float elapsedSeconds = -1) {
-  PlaySetup setup;
+RunSetup fifteenthAppleAtOnce(float level = 1, float elapsedSeconds = -1) {
+  RunSetup setup;
   setup.beforeEntry = [level, elapsedSeconds, first = true](Entry e, Game& game) mutable {
     GameSession& s = game.session;
     if (e == Entry::StartLevel && s.level == 0) s.level = level - 1;
@@ -31,7 +33,7 @@ TEST(CompleteLevel, ScreenShowsTextsFramesAndCountsUpTheBonuses) {
   // Completed inside the first tick: elapsedSeconds is 0, counted as one
   // tick, so the time bonus is 2500. The count-up takes about 70 s.
   LevelsFolder folder;
-  PlayRun run = runPlay(folder,
+  GameRun run = runGame(folder,
                         "key enter\nwait 500\nscreen frames\nwait 29500\nscreen counting\nwait 60000\n"
                         "screen done\nkey enter\nwait 500\nscreen next\n",
                         fifteenthAppleAtOnce());
@@ -59,8 +61,8 @@ TEST(CompleteLevel, ScreenShowsTextsFramesAndCountsUpTheBonuses) {
   EXPECT_EQ(pixelAt(f, 74, 25), 40);
   EXPECT_EQ(pixelAt(f, 35, 90), 50);
   EXPECT_EQ(pixelAt(f, 34, 90), 96);
-  EXPECT_EQ(pixelAt(f, 150, 150), 0);                      // the screen was cleared
-  EXPECT_TRUE(run.toneStarted(1193180 / 523, 0, ms(50)));  // C3 opens the completion tune
+  EXPECT_EQ(pixelAt(f, 150, 150), 0);                       // the screen was cleared
+  EXPECT_TRUE(toneStarted(run, 1193180 / 523, 0, ms(50)));  // C3 opens the completion tune
   // Half-way through, the time bonus counter has run part of the way.
   const int counted = std::stoi(textAt(run.screens.at("counting"), 16, 20, 6));
   EXPECT_GT(counted, 100);
@@ -70,7 +72,7 @@ TEST(CompleteLevel, ScreenShowsTextsFramesAndCountsUpTheBonuses) {
   EXPECT_EQ(textAt(done, 18, 20, 4), " 50 ");
   EXPECT_EQ(textAt(done, 20, 20, 6), " 2560 ");
   // Two lives came during the count; they show on the next level.
-  const GameSession& s = *run.session;
+  const GameSession& s = run.session;
   EXPECT_EQ(s.level, 2);
   EXPECT_EQ(s.score, 2560);
   EXPECT_EQ(s.lives, 5);
@@ -102,32 +104,32 @@ TEST(CompleteLevel, TimeAndLevelBonusesFollowTicksAndLevel) {
   };
   for (const Case& c : cases) {
     LevelsFolder folder;
-    PlayRun run = runPlay(folder, "key enter\nwait 20000\nscreen done\nkey enter\nwait 200\n",
+    GameRun run = runGame(folder, "key enter\nwait 20000\nscreen done\nkey enter\nwait 200\n",
                           fifteenthAppleAtOnce(c.level, c.elapsed));
     const Picture& done = run.screens.at("done");
     EXPECT_EQ(textAt(done, 16, 20, 6), c.timeBonus) << c.elapsed;
     EXPECT_EQ(textAt(done, 18, 20, 4 + (c.level > 1)), c.levelBonus) << c.level;
-    EXPECT_EQ(run.session->score, c.score) << c.level << " " << c.elapsed;
+    EXPECT_EQ(run.session.score, c.score) << c.level << " " << c.elapsed;
     // The frame around it covers the blank after a two-digit number.
     const std::string announce = "NOW IT'S TIME FOR LEVEL" + numberText(c.level + 1);
     EXPECT_EQ(textAt(done, 12, 7, static_cast<int>(announce.size())), announce);
     // After level 9 the game is won: no level 10 is set up.
-    EXPECT_EQ(run.count(Entry::HighScoreEntry), c.level == 9 ? 1 : 0) << c.level;
-    EXPECT_EQ(run.session->level, c.level + 1) << c.level;
+    EXPECT_EQ(entryCount(run, Entry::HighScoreEntry), c.level == 9 ? 1 : 0) << c.level;
+    EXPECT_EQ(run.session.level, c.level + 1) << c.level;
   }
 }
 
 TEST(CompleteLevel, EnterTypedDuringTheCountUpSkipsTheLastWait) {
   LevelsFolder folder;
-  PlayRun run = runPlay(folder, "key enter\nwait 5000\nkey enter\nwait 25000\n", fifteenthAppleAtOnce(1, 10));
-  EXPECT_EQ(run.count(Entry::StartLevel), 2);
-  EXPECT_EQ(run.session->level, 2);
+  GameRun run = runGame(folder, "key enter\nwait 5000\nkey enter\nwait 25000\n", fifteenthAppleAtOnce(1, 10));
+  EXPECT_EQ(entryCount(run, Entry::StartLevel), 2);
+  EXPECT_EQ(run.session.level, 2);
 }
 
 TEST(CompleteLevel, PlusOnLevelNineEndsTheGame) {
   // "+" nine times: levels 2 to 9 without bonuses, then the end.
   LevelsFolder folder;
-  PlayRun run = runPlay(folder, "key enter\nwait 10\nkey + + + + + + + +\nwait 1000\nscreen nine\nkey +\nwait 500\n");
+  GameRun run = runGame(folder, "key enter\nwait 10\nkey + + + + + + + +\nwait 1000\nscreen nine\nkey +\nwait 500\n");
   const Picture& nine = run.screens.at("nine");
   const LevelRows level9 = sourceLevel(9);
   for (int r = 2; r <= 38; ++r) {
@@ -136,11 +138,11 @@ TEST(CompleteLevel, PlusOnLevelNineEndsTheGame) {
       ASSERT_EQ(pixelAt(nine, cellX(c) + 4, cellY(r) + 4), want) << c << "," << r;
     }
   }
-  EXPECT_EQ(run.count(Entry::StartLevel), 10);
-  EXPECT_EQ(run.count(Entry::CompleteLevel), 0);
-  EXPECT_EQ(run.after(Entry::StartLevel), Entry::HighScoreEntry);
-  EXPECT_EQ(run.session->level, 10);
-  EXPECT_EQ(run.session->score, 0);
+  EXPECT_EQ(entryCount(run, Entry::StartLevel), 10);
+  EXPECT_EQ(entryCount(run, Entry::CompleteLevel), 0);
+  EXPECT_EQ(entryAfter(run, Entry::StartLevel), Entry::HighScoreEntry);
+  EXPECT_EQ(run.session.level, 10);
+  EXPECT_EQ(run.session.score, 0);
 }
 
 }  // namespace

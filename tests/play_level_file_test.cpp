@@ -4,7 +4,9 @@
 
 #include <optional>
 
-#include "play_harness.h"
+#include "support/field_reading.h"
+#include "support/game_run.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
@@ -58,11 +60,11 @@ TEST(LevelFile, OtherCellValuesAreNotDrawnNotWallsAndNeverGetTheApple) {
   walled[7][29] = '.';  // a way through on row 8 for level 1's own test
   LevelsFolder folder;
   folder.write("Levels.dat", levelsFileText({walled, marked}));
-  PlayRun run = runPlay(folder, "key enter\nwait 10\nkey +\nwait 100\nkey right\nwait 2000\nscreen s\n");
-  const GameSession& s = *run.session;
+  GameRun run = runGame(folder, "key enter\nwait 10\nkey +\nwait 100\nkey right\nwait 2000\nscreen s\n");
+  const GameSession& s = run.session;
   EXPECT_EQ(s.level, 2);
   EXPECT_GT(s.headX, 5 * 30);
-  EXPECT_EQ(run.count(Entry::LoseLife), 0);
+  EXPECT_EQ(entryCount(run, Entry::LoseLife), 0);
   EXPECT_EQ(s.levelGrid[gridIndex(30, 20)], 2);
   EXPECT_EQ(pixelAt(run.screens.at("s"), cellX(30) + 2, cellY(20) + 2), 15);
   EXPECT_NE(s.appleCol, 30);
@@ -74,8 +76,8 @@ TEST(LevelFile, EachLevelIsReadAfterTheOnesBeforeIt) {
   for (std::size_t n = 0; n < 3; ++n) levels[n][20][10 + 10 * n] = '#';
   LevelsFolder folder;
   folder.write("Levels.dat", levelsFileText(levels));
-  PlayRun run = runPlay(folder, "key enter\nwait 10\nkey + +\nwait 200\nscreen s\n");
-  const GameSession& s = *run.session;
+  GameRun run = runGame(folder, "key enter\nwait 10\nkey + +\nwait 200\nscreen s\n");
+  const GameSession& s = run.session;
   EXPECT_EQ(s.level, 3);
   EXPECT_EQ(s.levelGrid[gridIndex(31, 21)], 1);
   EXPECT_EQ(s.levelGrid[gridIndex(21, 21)], 0);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-#include "play_harness.h"
+#include "support/apple_cells.h"
+#include "support/field_reading.h"
+#include "support/game_run.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
@@ -26,7 +29,7 @@ Hundredths appleOffRow8() {
 
 TEST(PlayLoop, StartPaintsLevelOneStatusLineWormAndApple) {
   LevelsFolder folder;
-  PlayRun run = runPlay(folder, "key enter\nwait 200\nscreen s\n");
+  GameRun run = runGame(folder, "key enter\nwait 200\nscreen s\n");
   const Picture& p = run.screens.at("s");
   EXPECT_EQ(textAt(p, 1, 3, 10), "Scores: 0 ");
   EXPECT_EQ(textAt(p, 1, 29, 9), "Lives: 3 ");
@@ -49,7 +52,7 @@ TEST(PlayLoop, StartPaintsLevelOneStatusLineWormAndApple) {
   const auto [column, row] = firstApple(kNoon);
   EXPECT_TRUE(appleAt(p, column, row));
   EXPECT_EQ(appleCells(p).size(), 1u);
-  const GameSession& s = *run.session;
+  const GameSession& s = run.session;
   EXPECT_EQ(s.level, 1);
   EXPECT_EQ(s.wormLength, 5);
   EXPECT_EQ(s.direction, 0);
@@ -67,13 +70,14 @@ TEST(PlayLoop, HeadMovesOneCellPerNineMinusSpeedFrames) {
     const std::string script =
         "key enter\nwait 10\nkey right\nwait 240\nscreen a\nwait " + std::to_string(100 * frames) + "\nscreen b\n";
     LevelsFolder folder;
-    PlaySetup setup;
-    setup.speed = speed;
-    PlayRun run = runPlay(folder, script, setup, appleOffRow8());
+    RunSetup setup;
+    setup.settings.speed = speed;
+    setup.startTime = appleOffRow8();
+    GameRun run = runGame(folder, script, setup);
     const int a = headColumn(run.screens.at("a"), 8), b = headColumn(run.screens.at("b"), 8);
     EXPECT_GT(a, 4) << "speed " << speed;
     EXPECT_EQ(b - a, 7) << "speed " << speed;
-    EXPECT_EQ(run.session->headY, 40);
+    EXPECT_EQ(run.session.headY, 40);
   }
 }
 
@@ -82,9 +86,9 @@ TEST(PlayLoop, StepsAreTakenAtTheStartOfARetrace) {
   // head is drawn there, so a shot just before frame 4 shows the waiting
   // colour and one just after shows the next.
   LevelsFolder folder;
-  PlaySetup setup;
-  setup.colors = 10;
-  PlayRun run = runPlay(folder, "key enter\nwait 57\nscreen before\nwait 1\nscreen after\n", setup);
+  RunSetup setup;
+  setup.settings.colors = 10;
+  GameRun run = runGame(folder, "key enter\nwait 57\nscreen before\nwait 1\nscreen after\n", setup);
   EXPECT_EQ(beadColor(run.screens.at("before"), 4, 8), 32);
   EXPECT_EQ(beadColor(run.screens.at("after"), 4, 8), 33);
 }
@@ -107,10 +111,10 @@ TEST(PlayLoop, SteeringRefusesTheReverseAndTakesOneKeyPerStep) {
     // Right in the first step, the keys in the sixth (300 ms is in the
     // fifth), then four steps more: nine steps in all.
     const std::string script = std::string("key enter\nwait 10\nkey right\nwait 290\nkey ") + c.keys + "\nwait 270\n";
-    PlayRun run = runPlay(folder, script, {}, appleOffRow8());
-    EXPECT_EQ(run.session->direction, c.direction) << c.keys;
-    EXPECT_EQ(run.session->headX, c.headX) << c.keys;
-    EXPECT_EQ(run.session->headY, c.headY) << c.keys;
+    GameRun run = runGame(folder, script, startingAt(appleOffRow8()));
+    EXPECT_EQ(run.session.direction, c.direction) << c.keys;
+    EXPECT_EQ(run.session.headX, c.headX) << c.keys;
+    EXPECT_EQ(run.session.headY, c.headY) << c.keys;
   }
 }
 
@@ -124,28 +128,28 @@ TEST(PlayLoop, PauseHoldsWormAndTimerUntilATurnEnterOrEsc) {
     LevelsFolder folder;
     const std::string script = std::string("key enter\nwait 10\nkey right\nwait 290\nkey enter\nwait 700\n") +
                                "screen held1\nwait 2300\nscreen held2\nkey " + c.resume + "\nwait 400\nscreen on\n";
-    PlayRun run = runPlay(folder, script, {}, appleOffRow8());
+    GameRun run = runGame(folder, script, startingAt(appleOffRow8()));
     const int held = headColumn(run.screens.at("held1"), 8);
     EXPECT_EQ(headColumn(run.screens.at("held2"), 8), held) << c.resume;
     // Three ticks fell in the pause; one of them is handled after it.
-    EXPECT_EQ(run.session->elapsedSeconds, 1) << c.resume;
-    EXPECT_EQ(run.session->direction, c.direction) << c.resume;
-    EXPECT_EQ(run.count(Entry::ShowTitle), 1) << c.resume;  // Esc in the pause only resumes
-    EXPECT_TRUE(run.session->headX != 5 * held || run.session->headY != 40) << c.resume;
+    EXPECT_EQ(run.session.elapsedSeconds, 1) << c.resume;
+    EXPECT_EQ(run.session.direction, c.direction) << c.resume;
+    EXPECT_EQ(entryCount(run, Entry::ShowTitle), 1) << c.resume;  // Esc in the pause only resumes
+    EXPECT_TRUE(run.session.headX != 5 * held || run.session.headY != 40) << c.resume;
     // The low buzz of the pause: 37 Hz.
-    EXPECT_TRUE(run.toneStarted(1193180 / 37, ms(290), ms(400))) << c.resume;
+    EXPECT_TRUE(toneStarted(run, 1193180 / 37, ms(290), ms(400))) << c.resume;
   }
 }
 
 TEST(PlayLoop, EscLeavesForTheTitleWithTheFieldAndTheAppleLeftAsTheyAre) {
   LevelsFolder folder;
-  PlayRun run =
-      runPlay(folder, "key enter\nwait 10\nkey right\nwait 300\nkey esc\nwait 20000\nscreen t\n", {}, appleOffRow8());
-  ASSERT_EQ(run.last(), Entry::ShowMenu);
-  EXPECT_EQ(run.count(Entry::ShowTitle), 2);
+  GameRun run = runGame(folder, "key enter\nwait 10\nkey right\nwait 300\nkey esc\nwait 20000\nscreen t\n",
+                        startingAt(appleOffRow8()));
+  ASSERT_EQ(run.entries.back().entry, Entry::ShowMenu);
+  EXPECT_EQ(entryCount(run, Entry::ShowTitle), 2);
   const Picture& p = run.screens.at("t");
   // The timer is off: the apple has not moved in 20 s.
-  const GameSession& s = *run.session;
+  const GameSession& s = run.session;
   EXPECT_TRUE(appleAt(p, s.appleCol, s.appleRow));
   EXPECT_EQ(pixelAt(p, cellX(1) + 2, cellY(20) + 2), 15);
   // The step of the Esc still moved and drew the head.
@@ -159,9 +163,9 @@ TEST(PlayLoop, PlusAndMinusSetUpTheNextAndThePreviousLevel) {
   };
   for (const Case& c : {Case{"+", 2}, Case{"+ + -", 2}, Case{"+ -", 1}, Case{"- +", 1}, Case{"- -", -1}}) {
     LevelsFolder folder;
-    PlayRun run = runPlay(folder, std::string("key enter\nwait 10\nkey ") + c.keys + "\nwait 300\nscreen s\n");
-    EXPECT_EQ(run.session->level, c.level) << c.keys;
-    EXPECT_EQ(run.session->score, 0) << c.keys;
+    GameRun run = runGame(folder, std::string("key enter\nwait 10\nkey ") + c.keys + "\nwait 300\nscreen s\n");
+    EXPECT_EQ(run.session.level, c.level) << c.keys;
+    EXPECT_EQ(run.session.score, 0) << c.keys;
     if (c.level < 1) continue;
     // The field shows the level set up last, over what was there.
     const LevelRows level = sourceLevel(static_cast<int>(c.level));
@@ -191,10 +195,10 @@ TEST(PlayLoop, HeadColourCyclesBetween32AndItsBound) {
       at = t;
     }
     LevelsFolder folder;
-    PlaySetup setup;
-    setup.speed = 8;
-    setup.colors = c.colors;
-    PlayRun run = runPlay(folder, script, setup);
+    RunSetup setup;
+    setup.settings.speed = 8;
+    setup.settings.colors = c.colors;
+    GameRun run = runGame(folder, script, setup);
     std::vector<int> seen;
     for (int f = 0; f < frames; ++f) {
       const Picture& p = run.screens.at("f" + std::to_string(f));

@@ -2,7 +2,10 @@
 // the crash tune, "PRESS ENTER", the restarted level and the end of the game.
 #include <gtest/gtest.h>
 
-#include "play_harness.h"
+#include "support/apple_cells.h"
+#include "support/field_reading.h"
+#include "support/game_run.h"
+#include "support/level_rows.h"
 
 namespace tmz::test {
 namespace {
@@ -14,10 +17,10 @@ TEST(LoseLife, WallCrashPausesPlaysTheTuneAndAsksForEnter) {
   // Up from row 8: the seventh move runs into the top wall, at 400 ms. The
   // crash pause lasts to the timer's first tick (0.99 s), the tune about 1 s.
   LevelsFolder folder;
-  PlayRun run = runPlay(folder,
+  GameRun run = runGame(folder,
                         "key enter\nwait 10\nkey up\nwait 690\nscreen pause\nwait 800\nscreen tune\nwait 1000\n"
                         "screen enter\nwait 500\nkey enter\nwait 200\nscreen again\n",
-                        {}, appleAwayFromStart());
+                        startingAt(appleAwayFromStart()));
   const Picture& pause = run.screens.at("pause");
   // The body without its last tail cell; no bead on the wall.
   for (int r = 2; r <= 5; ++r) EXPECT_TRUE(beadAt(pause, 4, r, beadColor(pause, 4, r))) << r;
@@ -29,21 +32,21 @@ TEST(LoseLife, WallCrashPausesPlaysTheTuneAndAsksForEnter) {
   EXPECT_EQ(textAt(enter, 12, 15, 11), "PRESS ENTER");
   EXPECT_EQ(textCellColor(enter, 12, 15), 52);
   EXPECT_EQ(textAt(enter, 1, 29, 9), "Lives: 3 ");  // not updated until the restart
-  EXPECT_TRUE(run.toneStarted(kCrashNote, ms(985), ms(1000)));
-  EXPECT_FALSE(run.toneStarted(kCrashNote, 0, ms(985)));
+  EXPECT_TRUE(toneStarted(run, kCrashNote, ms(985), ms(1000)));
+  EXPECT_FALSE(toneStarted(run, kCrashNote, 0, ms(985)));
   // Enter sets up level 1 again over the old worm and message.
   const Picture& again = run.screens.at("again");
   EXPECT_FALSE(showsText(again, "PRESS ENTER"));
   EXPECT_EQ(textAt(again, 1, 29, 9), "Lives: 2 ");
   EXPECT_EQ(beadColor(again, 4, 3), 0);
   EXPECT_TRUE(beadAt(again, 4, 8, beadColor(again, 4, 8)));
-  const GameSession& s = *run.session;
+  const GameSession& s = run.session;
   EXPECT_EQ(s.lives, 2);
   EXPECT_EQ(s.level, 1);
   EXPECT_EQ(s.wormLength, 5);
   EXPECT_EQ(s.direction, 0);
-  EXPECT_EQ(run.count(Entry::LoseLife), 1);
-  EXPECT_EQ(run.count(Entry::StartLevel), 2);
+  EXPECT_EQ(entryCount(run, Entry::LoseLife), 1);
+  EXPECT_EQ(entryCount(run, Entry::StartLevel), 2);
 }
 
 TEST(LoseLife, BodyCrashComesOnTheMoveBackIntoTheCellLeftFourMovesBefore) {
@@ -55,18 +58,18 @@ TEST(LoseLife, BodyCrashComesOnTheMoveBackIntoTheCellLeftFourMovesBefore) {
   // into its own fourth-last cell. Up instead leaves the square.
   for (const Case& c : {Case{"right down left up right", true}, Case{"right down left up up", false}}) {
     LevelsFolder folder;
-    PlayRun run = runPlay(folder, std::string("key enter\nwait 10\nkey ") + c.keys + "\nwait 2490\nscreen s\n", {},
-                          appleAwayFromStart());
-    const GameSession& s = *run.session;
+    GameRun run = runGame(folder, std::string("key enter\nwait 10\nkey ") + c.keys + "\nwait 2490\nscreen s\n",
+                          startingAt(appleAwayFromStart()));
+    const GameSession& s = run.session;
     if (c.crash) {
       EXPECT_EQ(s.headX, 25);
       EXPECT_EQ(s.headY, 40);
       EXPECT_EQ(s.lives, 2);
       EXPECT_EQ(textAt(run.screens.at("s"), 12, 15, 11), "PRESS ENTER");
       // Crash at the fifth step, 286 ms; the pause ends at the tick.
-      EXPECT_TRUE(run.toneStarted(kCrashNote, ms(985), ms(1000)));
+      EXPECT_TRUE(toneStarted(run, kCrashNote, ms(985), ms(1000)));
     } else {
-      EXPECT_EQ(run.count(Entry::LoseLife), 1) << "only the top wall, later";
+      EXPECT_EQ(entryCount(run, Entry::LoseLife), 1) << "only the top wall, later";
       EXPECT_EQ(s.headY, 5) << "ran up column 4 into the wall";
     }
   }
@@ -83,11 +86,11 @@ TEST(LoseLife, KeysTypedBeforePressEnterAreUsedUpAndAnEnterAmongThemContinues) {
   };
   for (const Case& c : cases) {
     LevelsFolder folder;
-    PlayRun run = runPlay(folder,
+    GameRun run = runGame(folder,
                           std::string("key enter\nwait 10\nkey up\nwait 490\nkey ") + c.keysInPause +
                               "\nwait 2000\nkey enter\nwait 300\n",
-                          {}, appleAwayFromStart());
-    const auto restart = run.timeOf(Entry::StartLevel, 2);
+                          startingAt(appleAwayFromStart()));
+    const auto restart = entryTime(run, Entry::StartLevel, 2);
     ASSERT_TRUE(restart.has_value()) << c.keysInPause;
     EXPECT_GE(*restart + 10, ms(static_cast<std::uint64_t>(c.restartFromMs))) << c.keysInPause;
     EXPECT_LT(*restart, ms(static_cast<std::uint64_t>(c.restartToMs))) << c.keysInPause;
@@ -102,14 +105,14 @@ TEST(LoseLife, TheThirdCrashEndsTheGameAtTheNextKeyPress) {
   }
   script += "screen over\nwait 500\nkey space\nwait 100\n";
   LevelsFolder folder;
-  PlayRun run = runPlay(folder, script, {}, appleAwayFromStart());
-  EXPECT_EQ(run.count(Entry::LoseLife), 3);
-  EXPECT_EQ(run.session->lives, 0);
+  GameRun run = runGame(folder, script, startingAt(appleAwayFromStart()));
+  EXPECT_EQ(entryCount(run, Entry::LoseLife), 3);
+  EXPECT_EQ(run.session.lives, 0);
   // No message: the crashed field stays until the key.
   const Picture& over = run.screens.at("over");
   EXPECT_FALSE(showsText(over, "PRESS ENTER"));
   EXPECT_TRUE(beadAt(over, 4, 2, beadColor(over, 4, 2)));
-  const auto end = run.timeOf(Entry::HighScoreEntry);
+  const auto end = entryTime(run, Entry::HighScoreEntry);
   ASSERT_TRUE(end.has_value());
   EXPECT_NEAR(static_cast<double>(*end), static_cast<double>(ms(9500)), 10);
 }
@@ -131,9 +134,9 @@ TEST(LoseLife, AHeadLeavingTheFieldCrashesAsIntoAWall) {
   for (const Case& c : cases) {
     LevelsFolder folder;
     if (!c.levels.empty()) folder.write("Levels.dat", c.levels);
-    PlayRun run = runPlay(
+    GameRun run = runGame(
         folder, std::string("key enter\nwait 10\nkey ") + c.firstKeys + "\nwait 100\nkey up\nwait 3000\nscreen s\n");
-    const GameSession& s = *run.session;
+    const GameSession& s = run.session;
     EXPECT_EQ(s.headX, 20) << c.name;
     EXPECT_EQ(s.headY, 0) << c.name;
     EXPECT_EQ(s.lives, 2) << c.name;

@@ -8,27 +8,9 @@
 namespace tmz::test {
 namespace {
 
-// The text of one screen row, read back by matching glyphs.
+// The text of one screen row without its trailing blanks.
 std::string rowText(Pc& pc, int row) {
-  std::string text;
-  for (int column = 1; column <= kTextColumns; ++column) {
-    char found = '?';
-    for (int code = 32; code < 127; ++code) {
-      bool same = true;
-      for (int dy = 0; dy < 8 && same; ++dy) {
-        for (int dx = 0; dx < 8 && same; ++dx) {
-          const bool set = pixelAt(pc.display, 8 * (column - 1) + dx, 8 * (row - 1) + dy) != 0;
-          same =
-              set == ((testFont()[static_cast<std::size_t>(code)][static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0);
-        }
-      }
-      if (same) {
-        found = static_cast<char>(code);
-        break;
-      }
-    }
-    text += found;
-  }
+  std::string text = textAt(pc.display, row, 1, kTextColumns);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

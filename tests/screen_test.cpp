@@ -71,8 +71,8 @@ TEST(Screen, EndingRow24ScrollsTheWindowButNotRow25) {
   TestPc t;
   Pc& pc = *t;
   paintAll(pc);
-  setPixel(pc, 3, 20, 9);    // text row 3
-  setPixel(pc, 3, 195, 11);  // text row 25
+  pc.display.pixels[20 * kScreenWidth + 3] = 9;    // text row 3
+  pc.display.pixels[195 * kScreenWidth + 3] = 11;  // text row 25
   locateCursor(pc, 23, 1);
   printText(pc, "", true);
   EXPECT_EQ(cursorRow(pc), 24);
@@ -161,7 +161,7 @@ TEST(Screen, FillBoxFillsBothCornersAndMovesThePen) {
 }
 
 TEST(Screen, FontHasTheCodePage437Glyphs) {
-  const Font& font = testFont();
+  const Font& font = kPcFont;
   for (std::uint8_t row : font[219]) EXPECT_EQ(row, 0xFF);
   int lines = 0;
   for (std::uint8_t row : font[196]) {

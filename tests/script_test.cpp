@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "play_harness.h"
+#include "support/game_folder.h"
+#include "support/game_run.h"
 
 namespace tmz::test {
 namespace {
@@ -47,9 +48,9 @@ TEST(Script, APictureBetweenTwoWaitsLeavesTheGameAsItWas) {
   // picture fell in such a frame.
   const std::string rest = "wait 500\nkey right\nwait 1205\nscreen end\n";
   LevelsFolder one;
-  const PlayRun whole = runPlay(one, "wait 800\nkey enter\n" + rest);
+  const GameRun whole = runGame(one, "wait 800\nkey enter\n" + rest);
   LevelsFolder two;
-  const PlayRun split = runPlay(two, "wait 790\nscreen x\nwait 10\nkey enter\n" + rest);
+  const GameRun split = runGame(two, "wait 790\nscreen x\nwait 10\nkey enter\n" + rest);
   ASSERT_EQ(whole.entries.size(), split.entries.size());
   for (std::size_t i = 0; i < whole.entries.size(); ++i) {
     EXPECT_EQ(whole.entries[i].entry, split.entries[i].entry) << i;

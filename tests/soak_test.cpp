@@ -35,7 +35,7 @@ TEST(Soak, TwoGameHoursOfEveryScreenPassEveryCheck) {
 TEST(Soak, TheChecksCatchWhatTheyLookFor) {
   GameFolder folder;
   HeadlessHost host(parseScript("wait 1000\n", "test"), 0);
-  Pc pc(host, testFont());
+  Pc pc(host);
   openScreen(pc);
   auto game = std::make_unique<Game>(pc);
   GameSession& s = game->session;

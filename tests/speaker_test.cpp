@@ -14,7 +14,8 @@
 #include "host/speaker_synth.h"
 #include "presentation/music.h"
 #include "presentation/pc.h"
-#include "support/game_run.h"
+#include "support/game_folder.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
@@ -185,7 +186,7 @@ TEST(SpeakerRecording, HeadlessTuneHasItsPitchesAndLengths) {
   {
     HeadlessHost host(parseScript("wait 5000\n", "test"), 0);  // the script ends after the tune
     host.recordSpeaker(path);
-    Pc pc(host, testFont());
+    Pc pc(host);
     sleepUntil(pc, kStart);
     playMusic(pc, tune);
     playTone(pc, 37, 5);

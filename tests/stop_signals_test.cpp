@@ -50,7 +50,8 @@ TEST(StopSignals, EndAGameWithTheShellsStatus) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::execl(program.c_str(), program.c_str(), "--headless", "--script", "s.txt", static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), "--headless", "--data-dir", ".", "--script", "s.txt",
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     for (int i = 0; i < 6000 && !fs::exists("playing"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -88,7 +89,7 @@ TEST(StopSignals, ASaveCutShortLeavesTheOldFile) {
   HeadlessHost host(parseScript("wait 1000\n", "test"), 0, files);
   StoppableHost stoppable(host, signals);
   try {
-    Pc pc(stoppable, testFont());
+    Pc pc(stoppable);
     saveHighScore(pc, "NEW NAME  ", 5000);
     ADD_FAILURE() << "the save went on";
   } catch (const HostExit& exit) {

@@ -11,22 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
 #include "host/posix_files.h"
-#include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
-#include "support/game_run.h"
+#include "support/game_folder.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
+
+// The fake host's set-up with these files.
+FakeHostSetup onFiles(Files& files) {
+  FakeHostSetup setup;
+  setup.files = &files;
+  return setup;
+}
 
 class TextFiles : public ::testing::Test {
  protected:
   GameFolder folder;
   PosixFiles files;
-  HeadlessHost host{parseScript("wait 100000\n", "t"), 12 * 360000, files};
-  std::unique_ptr<Pc> pc = std::make_unique<Pc>(host, testFont());
+  TestPc t{onFiles(files)};
+  Pc* pc = t.pc.get();
 
   ~TextFiles() override { closeFileAfterError(*pc); }
 

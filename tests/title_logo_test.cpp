@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/turtle.h"
-#include "support/game_run.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
@@ -55,15 +53,11 @@ bool onePiece(const std::set<Point>& points) {
 
 class TitleLogo : public testing::Test {
  protected:
-  void SetUp() override {
-    openScreen(*pc_);
-    drawCommands(*pc_, titleLogoCommands());
-  }
-  Pc& pc() { return *pc_; }
+  void SetUp() override { drawCommands(pc(), titleLogoCommands()); }
+  Pc& pc() { return *t_; }
 
  private:
-  HeadlessHost host_{parseScript("wait 100000\n", "test"), 12 * 360000};
-  std::unique_ptr<Pc> pc_ = std::make_unique<Pc>(host_, testFont());
+  TestPc t_;
 };
 
 TEST_F(TitleLogo, EachGlyphIsOneStrokeInsideItsBox) {

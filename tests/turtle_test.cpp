@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "host/script.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "presentation/text_files.h"
-#include "support/game_run.h"
+#include "support/test_pc.h"
 
 namespace tmz::test {
 namespace {
@@ -26,7 +24,6 @@ using Point = std::pair<int, int>;
 
 class Turtle : public testing::Test {
  protected:
-  void SetUp() override { openScreen(pc()); }
   Pc& pc() { return *pc_; }
   std::uint8_t at(int x, int y) const { return pixelAt(pc_->display, x, y); }
   Point pen() const { return {pc_->pen.x, pc_->pen.y}; }
@@ -43,8 +40,8 @@ class Turtle : public testing::Test {
   }
 
  private:
-  HeadlessHost host_{parseScript("wait 100000\n", "test"), 12 * 360000};
-  std::unique_ptr<Pc> pc_ = std::make_unique<Pc>(host_, testFont());
+  TestPc t_;
+  Pc* pc_ = t_.pc.get();
 };
 
 std::string n(int v) { return numberText(v); }

@@ -5,6 +5,7 @@
 namespace tmz {
 
 enum class Entry {
+  StartUp,  // where the program begins
   ShowTitle,
   ShowMenu,
   StartLevel,

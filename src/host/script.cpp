@@ -61,8 +61,7 @@ MachineTime cyclesAfter(std::uint64_t ms) { return ms / 1000 * kInputClockHz + m
   throw ScriptError(out.str());
 }
 
-}  // namespace
-
+// The key press that types one character (US keyboard scan codes).
 KeyPress keyForCharacter(unsigned char c) {
   if (c == ' ') return {32, 57, false};
   for (const KeyRow& row : kKeyRows) {
@@ -75,6 +74,7 @@ KeyPress keyForCharacter(unsigned char c) {
   return {c, 0, false};
 }
 
+// The key press a script names ("a", "+", "up", "enter", "f1", ...).
 std::optional<KeyPress> keyByName(std::string_view name) {
   if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0])) && name[0] != ' ') {
     return keyForCharacter(static_cast<unsigned char>(name[0]));
@@ -92,6 +92,8 @@ std::optional<KeyPress> keyByName(std::string_view name) {
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 std::vector<ScriptAction> parseScript(std::string_view text, std::string_view source) {
   std::vector<ScriptAction> actions;

@@ -24,11 +24,6 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The key press a script names ("a", "+", "up", "enter", "f1", ...).
-std::optional<KeyPress> keyByName(std::string_view name);
-// The key press that types one character (US keyboard scan codes).
-KeyPress keyForCharacter(unsigned char c);
-
 // Reads a script; `source` names it in error messages. The last action is
 // always End, at the time the script runs out.
 std::vector<ScriptAction> parseScript(std::string_view text, std::string_view source);

@@ -58,6 +58,8 @@ std::int16_t randomCell(Pc& pc, int first, int last) {
   return static_cast<std::int16_t>(std::floor(randomUnit(pc) * count + static_cast<float>(first)));
 }
 
+void appleTimerTick(Game& game);
+
 }  // namespace
 
 void placeApple(Game& game) {
@@ -93,6 +95,18 @@ bool eatApple(Game& game) {
   return false;
 }
 
+namespace {
+
+void relocateApple(Game& game) {
+  Pc& pc = game.pc;
+  GameSession& s = game.session;
+  timerOff(pc);
+  if (s.appleCol != 0) drawCommands(pc, appleEraseCommands(s.appleCol, s.appleRow));
+  placeApple(game);
+}
+
+// The handler of the timer event: counts the seconds and moves an apple
+// left uneaten for 15 of them.
 void appleTimerTick(Game& game) {
   GameSession& s = game.session;
   s.appleAge += 1;
@@ -103,12 +117,6 @@ void appleTimerTick(Game& game) {
   }
 }
 
-void relocateApple(Game& game) {
-  Pc& pc = game.pc;
-  GameSession& s = game.session;
-  timerOff(pc);
-  if (s.appleCol != 0) drawCommands(pc, appleEraseCommands(s.appleCol, s.appleRow));
-  placeApple(game);
-}
+}  // namespace
 
 }  // namespace tmz

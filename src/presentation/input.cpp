@@ -45,19 +45,20 @@ MachineTime nextTimerOccurrence(const Pc& pc) {
   return (pc.clock.ticks + static_cast<std::uint64_t>(t.countdown)) * kClockTickCycles;
 }
 
-}  // namespace
-
-std::int64_t secondsToTicks(std::int64_t seconds) {
-  const std::int64_t fifths = seconds / 5, rest = seconds % 5;
-  return 18 * seconds + fifths + (rest >= 3 ? 1 : 0);
-}
-
+// Brings the clock ticks (and with them the timer event) up to now.
 void updateClock(Pc& pc) {
   const std::uint64_t target = pc.host.now() / kClockTickCycles;
   while (pc.clock.ticks < target) {
     ++pc.clock.ticks;
     tickTimer(pc.timer);
   }
+}
+
+}  // namespace
+
+std::int64_t secondsToTicks(std::int64_t seconds) {
+  const std::int64_t fifths = seconds / 5, rest = seconds % 5;
+  return 18 * seconds + fifths + (rest >= 3 ? 1 : 0);
 }
 
 bool sleepUntil(Pc& pc, MachineTime deadline) {

@@ -73,7 +73,5 @@ bool sleepUntil(Pc& pc, MachineTime deadline);
 // handler runs at the wait's next poll point. A wait with neither a
 // deadline (kNever) nor an occurrence to come wakes at the next clock tick.
 bool sleepUntilEvent(Pc& pc, MachineTime deadline);
-// Brings the clock ticks (and with them the timer event) up to now.
-void updateClock(Pc& pc);
 
 }  // namespace tmz

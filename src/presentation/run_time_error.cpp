@@ -24,6 +24,12 @@ std::uint16_t segmentOf(std::string_view file) {
   return static_cast<std::uint16_t>(h ^ (h >> 16));
 }
 
+RuntimeError errorAt(ErrorCode code, const char* file, int line) {
+  std::string_view name = file;
+  if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line), {}};
+}
+
 }  // namespace
 
 const char* errorMessage(ErrorCode code) {
@@ -42,26 +48,30 @@ const char* errorMessage(ErrorCode code) {
   return "Unknown error";
 }
 
-void raiseError(ErrorCode code, const char* file, int line) {
-  std::string_view name = file;
-  if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  throw RuntimeError{code, segmentOf(name), static_cast<std::uint16_t>(line)};
-}
+void raiseError(ErrorCode code, const char* file, int line) { throw errorAt(code, file, line); }
 
 void raiseFileError(const FileFailure& failure, const char* file, int line) {
+  ErrorCode code = ErrorCode::PathFileAccessError;
   switch (failure.kind) {
-    case FileFailure::Kind::FileMissing: raiseError(ErrorCode::FileNotFound, file, line);
-    case FileFailure::Kind::FolderMissing: raiseError(ErrorCode::PathNotFound, file, line);
-    case FileFailure::Kind::TooManyOpen: raiseError(ErrorCode::TooManyFiles, file, line);
+    case FileFailure::Kind::FileMissing: code = ErrorCode::FileNotFound; break;
+    case FileFailure::Kind::FolderMissing: code = ErrorCode::PathNotFound; break;
+    case FileFailure::Kind::TooManyOpen: code = ErrorCode::TooManyFiles; break;
     case FileFailure::Kind::NoAccess: break;
   }
-  raiseError(ErrorCode::PathFileAccessError, file, line);
+  raiseFileError(code, failure, file, line);
+}
+
+void raiseFileError(ErrorCode code, const FileFailure& failure, const char* file, int line) {
+  RuntimeError error = errorAt(code, file, line);
+  error.detail = failure.path + ": " + failure.reason;
+  throw error;
 }
 
 void showErrorReport(Pc& pc, const RuntimeError& error) {
   const std::string location =
       " in module " + std::string(kModuleName) + " at address " + hex4(error.segment) + ":" + hex4(error.offset);
-  pc.host.writeErrorLine(errorMessage(error.code) + location);
+  const std::string detail = error.detail.empty() ? "" : " (" + error.detail + ")";
+  pc.host.writeErrorLine(errorMessage(error.code) + location + detail);
 
   // Nothing may interrupt the report.
   timerOff(pc);

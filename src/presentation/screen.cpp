@@ -190,15 +190,6 @@ void fillBox(Pc& pc, float x1f, float y1f, float x2f, float y2f, int color) {
   pc.pen.fy = 128;
 }
 
-void setPixel(Pc& pc, int x, int y, std::uint8_t color) {
-  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  std::uint8_t& p = pixelRow(pc, y)[x];
-  if (p != color) {
-    p = color;
-    changed(pc);
-  }
-}
-
 void portOut(Pc& pc, std::uint16_t port, std::uint8_t value) {
   DacPorts& dac = pc.dac;
   switch (port) {
@@ -223,6 +214,8 @@ void portOut(Pc& pc, std::uint16_t port, std::uint8_t value) {
   }
 }
 
+namespace {
+
 std::uint8_t portIn(Pc& pc, std::uint16_t port) {
   DacPorts& dac = pc.dac;
   switch (port) {
@@ -238,6 +231,8 @@ std::uint8_t portIn(Pc& pc, std::uint16_t port) {
     default: return 0xFF;
   }
 }
+
+}  // namespace
 
 Rgb readDac(Pc& pc, int index) {
   pollEvents(pc);

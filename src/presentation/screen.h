@@ -54,18 +54,14 @@ void printNumber(Pc& pc, int value);  // a 16-bit integer
 void setPalette(Pc& pc, int index, std::int32_t packed);
 void fillBox(Pc& pc, float x1, float y1, float x2, float y2, int color);
 
-// The I/O ports of the display: the DAC and the input status register.
+// Writes an I/O port of the display (the DAC's).
 void portOut(Pc& pc, std::uint16_t port, std::uint8_t value);
-std::uint8_t portIn(Pc& pc, std::uint16_t port);
 
 struct Rgb {
   std::uint8_t red, green, blue;
 };
 Rgb readDac(Pc& pc, int index);
 void writeDac(Pc& pc, int index, float red, float green, float blue);
-
-// Sets one pixel, clipped to the screen (used by the turtle interpreter).
-void setPixel(Pc& pc, int x, int y, std::uint8_t color);
 
 // The vertical-retrace flag at this moment, and the two waits the game's
 // pacing loops make on it. Each wait is a loop with a poll point per pass

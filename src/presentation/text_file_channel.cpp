@@ -21,20 +21,20 @@ void discardOutput(FileChannel& f) {
   f.mode = FileChannel::Mode::Closed;
 }
 
-[[noreturn]] void failOutput(FileChannel& f) {
+[[noreturn]] void failOutput(FileChannel& f, const FileFailure& failure) {
   discardOutput(f);
-  raiseError(ErrorCode::PathFileAccessError);
+  raiseFileError(ErrorCode::PathFileAccessError, failure);
 }
 
-// Hands the pending bytes to the host.
-bool writePending(FileChannel& f) {
+// Hands the pending bytes to the host. A failure drops the unfinished
+// output and ends the game with an access error.
+void writePending(FileChannel& f) {
   try {
     f.output->write(f.pending);
-  } catch (const FileFailure&) {
-    return false;
+  } catch (const FileFailure& failure) {
+    failOutput(f, failure);
   }
   f.pending.clear();
-  return true;
 }
 
 void writeText(Pc& pc, const std::string& text) {
@@ -43,7 +43,7 @@ void writeText(Pc& pc, const std::string& text) {
   if (f.mode != FileChannel::Mode::Output) raiseError(ErrorCode::BadFileMode);  // input, or not open
   f.pending += text;
   f.pending += " \r\n";
-  if (f.pending.size() >= kOutputBlock && !writePending(f)) failOutput(f);
+  if (f.pending.size() >= kOutputBlock) writePending(f);
 }
 
 double readValue(Pc& pc) {
@@ -116,11 +116,11 @@ void closeFile(Pc& pc) {
   }
   if (f.mode != FileChannel::Mode::Output) return;
 
-  if (!writePending(f)) failOutput(f);
+  writePending(f);
   try {
     f.output->commit();
-  } catch (const FileFailure&) {
-    failOutput(f);
+  } catch (const FileFailure& failure) {
+    failOutput(f, failure);
   }
   f.output.reset();
   f.mode = FileChannel::Mode::Closed;

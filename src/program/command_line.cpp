@@ -29,6 +29,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       cl.headless = true;
+    } else if (a == "--data-dir") {
+      cl.dataDir = value();
+      if (cl.dataDir.empty()) throw CommandLineError{"option --data-dir needs a folder"};
+    } else if (a == "--print-paths") {
+      cl.printPaths = true;
     } else if (a == "--script") {
       cl.scriptPath = value();
     } else if (a == "--start-time") {
@@ -55,13 +60,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 const char* usageText() {
   return "usage: tamazkaze [--headless] [--script FILE] [--start-time HH:MM:SS.hh]\n"
-         "                 [--wav FILE] [--mute] [--help] [--version]\n"
+         "                 [--wav FILE] [--mute] [--data-dir DIR] [--print-paths]\n"
+         "                 [--help] [--version]\n"
          "\n"
          "  --headless         run without a window or sound, on virtual time\n"
          "  --script FILE      play the keys, waits and screenshots of FILE (- is standard input)\n"
          "  --start-time T     the time of day the headless clock starts at (default 12:00:00.00)\n"
          "  --wav FILE         headless: record the speaker into a WAV file\n"
          "  --mute             open no sound device\n"
+         "  --data-dir DIR     use DIR as the game folder, for \"Levels.dat\" and \"High.dat\"\n"
+         "  --print-paths      show the folders and files in use, and end\n"
          "\n"
          "Script lines (# starts a comment):\n"
          "  wait MS            let MS milliseconds of machine time pass\n"
@@ -69,7 +77,15 @@ const char* usageText() {
          "                     backspace space tab shift ctrl alt f1..f12\n"
          "  type TEXT          press each character of TEXT\n"
          "  shot FILE.png      write the picture as a 320 x 200 PNG\n"
-         "  screen FILE        write the 64000 palette indices and the 768-byte palette\n";
+         "  screen FILE        write the 64000 palette indices and the 768-byte palette\n"
+         "\n"
+         "Files:\n"
+         "  \"Levels.dat\" and \"High.dat\" (the best result) are kept together in a game folder:\n"
+         "  the program's own folder when \"Levels.dat\" is in it, or DIR of --data-dir.\n"
+         "  Otherwise \"Levels.dat\" comes from the installed data folder (../share/tamazkaze\n"
+         "  from the program's folder) and \"High.dat\" is the player's own,\n"
+         "  $XDG_DATA_HOME/tamazkaze/High.dat or else ~/.local/share/tamazkaze/High.dat, first\n"
+         "  made from the installed empty record. --print-paths shows the ones in use.\n";
 }
 
 }  // namespace tmz

@@ -10,6 +10,8 @@ namespace tmz {
 
 struct CommandLine {
   bool headless = false;
+  std::string dataDir;  // a game folder to use; empty: the usual places
+  bool printPaths = false;
   std::string scriptPath;  // "-" is standard input
   Hundredths startTime = 12 * 360000;
   bool startTimeGiven = false;

@@ -1,9 +1,12 @@
 // tamazkaze: chooses the host and runs the game.
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "host/data_folders.h"
+#include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/output_error.h"
 #include "host/posix_files.h"
@@ -13,7 +16,6 @@
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "program/script_file.h"
-#include "screens/high_score_file.h"
 #include "shell/run_game.h"
 #include "version.h"
 
@@ -74,10 +76,30 @@ int run(int argc, char** argv) {
     }
   };
 
-  // The game's files are those of the current folder; a save that a kill
-  // cut short leaves nothing behind for long.
-  PosixFiles files;
-  files.removeUnfinishedSaves(kHighScoreFile);
+  // The game's files: a game folder's, or the installed ones and the
+  // player's own.
+  std::filesystem::path gameFolder;
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
+    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
+    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
+      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      return kUsageStatus;
+    }
+  }
+  PosixFiles disk;
+  const FileLocations locations =
+      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
+  if (cl.printPaths) {
+    std::cout << describeFileLocations(locations, disk);
+    return 0;
+  }
+  LocatedFiles files(locations, disk);
+  // A save that a kill cut short leaves nothing behind for long.
+  if (const std::filesystem::path scores = realPath(locations, kPlayerFileName); !scores.empty()) {
+    disk.removeUnfinishedSaves(scores.string());
+  }
   if (cl.headless) {
     HeadlessHost host(std::move(script), cl.startTime, files);
     try {

@@ -37,11 +37,11 @@ void showName(Game& game, int row, std::string_view name) {
   printText(game.pc, name, true);
 }
 
-}  // namespace
-
 std::string_view speedName(float speed) { return lookUp(kSpeedNames, speed); }
 std::string_view growthName(float growth) { return lookUp(kGrowthNames, growth); }
 std::string_view colorsName(float colors) { return lookUp(kColorsNames, colors); }
+
+}  // namespace
 
 void showSpeedName(Game& game) { showName(game, 11, speedName(game.settings.speed)); }
 void showGrowthName(Game& game) { showName(game, 13, growthName(game.settings.growth)); }

@@ -13,6 +13,7 @@ namespace tmz {
 
 Entry runEntry(Game& game, Entry entry) {
   switch (entry) {
+    case Entry::StartUp: return startUp(game);
     case Entry::ShowTitle: return showTitle(game);
     case Entry::ShowMenu: return showMenu(game);
     case Entry::StartLevel: return startLevel(game);
@@ -29,21 +30,27 @@ Entry runEntry(Game& game, Entry entry) {
   return Entry::Exit;
 }
 
-int runGame(Pc& pc) {
-  // The game is large (its worm has 3000 slots); keep it off the stack.
-  auto game = std::make_unique<Game>(pc);
+int runEntries(Game& game, Entry start, const EntryObserver& observe) {
   try {
-    Entry next = startUp(*game);
-    while (next != Entry::Exit) next = runEntry(*game, next);
-    stopSound(pc);
+    for (Entry next = start; next != Entry::Exit;) {
+      if (observe) observe(next, game);
+      next = runEntry(game, next);
+    }
+    stopSound(game.pc);
     return 0;
   } catch (const RuntimeError& error) {
     try {
-      showErrorReport(pc, error);
+      showErrorReport(game.pc, error);
     } catch (const HostExit&) {
     }
     return kErrorExitStatus;
   }
+}
+
+int runGame(Pc& pc) {
+  // The game is large (its worm has 3000 slots); keep it off the stack.
+  auto game = std::make_unique<Game>(pc);
+  return runEntries(*game);
 }
 
 }  // namespace tmz

@@ -2,48 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
+#include <algorithm>
+#include <memory>
 
-#include "host/headless/headless_host.h"
-#include "host/script.h"
 #include "presentation/pc.h"
 #include "shell/run_game.h"
 
 namespace tmz::test {
+namespace {
 
-const Font& testFont() { return kPcFont; }
-
-GameFolder::GameFolder() : previous_(std::filesystem::current_path()) {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() / ("tamazkaze-test-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-  std::filesystem::current_path(path_);
-}
-
-GameFolder::~GameFolder() {
-  std::error_code ec;
-  std::filesystem::current_path(previous_, ec);
-  std::filesystem::remove_all(path_, ec);
-}
-
-void GameFolder::copyFromGame(const std::string& name) const {
-  std::filesystem::copy_file(std::filesystem::path(TMZ_GAME_DIR) / name, path_ / name,
-                             std::filesystem::copy_options::overwrite_existing);
-}
-
-void GameFolder::write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string GameFolder::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
+// The pictures the script's "screen NAME" lines dumped into `folder`.
 std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const std::vector<ScriptAction>& script) {
   std::map<std::string, Picture> screens;
   for (const ScriptAction& a : script) {
@@ -62,30 +30,84 @@ std::map<std::string, Picture> readScreenDumps(const GameFolder& folder, const s
   return screens;
 }
 
-GameRun runGame(const GameFolder& folder, std::string_view script, Hundredths startTime) {
-  std::vector<ScriptAction> actions = parseScript(script, "test script");
+}  // namespace
+
+RunSetup startingAt(Hundredths startTime) {
+  RunSetup setup;
+  setup.startTime = startTime;
+  return setup;
+}
+
+GameRun runGame(const GameFolder& folder, std::string_view script, const RunSetup& setup) {
   GameRun run;
+  std::vector<ScriptAction> actions;
   {
-    HeadlessHost host(actions, startTime);
-    auto pc = std::make_unique<Pc>(host, testFont());
+    FakeHostSetup hostSetup;
+    hostSetup.script = script;
+    hostSetup.startTimeOfDay = setup.startTime;
+    hostSetup.files = setup.files;
+    FakeHost host(hostSetup);
+    actions = host.script();
+    auto pc = std::make_unique<Pc>(host);
+    auto game = std::make_unique<Game>(*pc);
+    bool startedUp = false;
+    const EntryObserver observe = [&](Entry entry, Game& g) {
+      run.entries.push_back({entry, host.now()});
+      if (entry != Entry::StartUp && !startedUp) {
+        startedUp = true;
+        g.settings = setup.settings;
+      }
+      if (setup.beforeEntry) setup.beforeEntry(entry, g);
+    };
     try {
-      run.status = tmz::runGame(*pc);
+      Entry start = Entry::StartUp;
+      if (setup.start) {
+        // Start-up as the game runs it, then straight on to `start`.
+        observe(Entry::StartUp, *game);
+        runEntry(*game, Entry::StartUp);
+        start = *setup.start;
+      }
+      run.status = runEntries(*game, start, observe);
     } catch (const HostExit&) {
-      run.status = 0;
+      run.status = 0;  // the script ran out, as the program ends then
     }
+    run.speaker = host.announced();
+    run.settings = game->settings;
+    run.session = game->session;
+    run.end = host.now();
   }
   run.screens = readScreenDumps(folder, actions);
   return run;
 }
 
-int textCellColor(const Picture& p, int row, int column) {
-  int color = -1;
-  for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-    for (int x = 8 * (column - 1); x < 8 * column; ++x) {
-      if (const int v = pixelAt(p, x, y); v != 0) color = v;
-    }
-  }
-  return color;
+int entryCount(const GameRun& run, Entry e) {
+  return static_cast<int>(
+      std::count_if(run.entries.begin(), run.entries.end(), [e](const EntryTaken& t) { return t.entry == e; }));
 }
+
+std::optional<MachineTime> entryTime(const GameRun& run, Entry e, int n) {
+  for (const EntryTaken& t : run.entries) {
+    if (t.entry == e && --n == 0) return t.at;
+  }
+  return std::nullopt;
+}
+
+std::optional<Entry> entryAfter(const GameRun& run, Entry e) {
+  for (std::size_t i = run.entries.size(); i-- > 1;) {
+    if (run.entries[i - 1].entry == e) return run.entries[i].entry;
+  }
+  return std::nullopt;
+}
+
+bool toneStarted(const GameRun& run, std::uint32_t divisor, MachineTime from, MachineTime to) {
+  return std::any_of(run.speaker.begin(), run.speaker.end(),
+                     [&](const SpeakerChange& c) { return c.divisor == divisor && c.at >= from && c.at < to; });
+}
+
+void bufferKey(Game& game, unsigned char charCode, unsigned char scanCode) {
+  game.pc.keyboard.buffer.push_back({charCode, scanCode});
+}
+
+MachineTime ms(std::uint64_t milliseconds) { return millisecondsToCycles(milliseconds); }
 
 }  // namespace tmz::test

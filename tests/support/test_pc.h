@@ -1,21 +1,21 @@
 #pragma once
-// An emulated PC on the headless host, for tests of single operations.
+// An emulated PC with its screen opened, on the fake host, for tests of
+// single operations.
 #include <memory>
-#include <string_view>
+#include <string>
 
-#include "host/headless/headless_host.h"
 #include "presentation/pc.h"
-#include "support/game_run.h"
+#include "support/fake_host.h"
+#include "support/picture_reading.h"
 
 namespace tmz::test {
 
 struct TestPc {
-  // The script gives the key presses; by default an hour with no keys.
-  explicit TestPc(std::string_view script = "wait 3600000\n", Hundredths startTime = 12 * 360000)
-      : host(parseScript(script, "test"), startTime), pc(std::make_unique<Pc>(host, testFont())) {
-    openScreen(*pc);
-  }
-  HeadlessHost host;
+  explicit TestPc(const FakeHostSetup& setup = {});
+  // The script gives the key presses.
+  explicit TestPc(std::string script, Hundredths startTimeOfDay = kNoon);
+
+  FakeHost host;
   std::unique_ptr<Pc> pc;
   Pc& operator*() { return *pc; }
 };

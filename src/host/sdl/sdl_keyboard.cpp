@@ -140,6 +140,17 @@ bool isKeypadDigitOrPoint(SDL_Scancode key) {
   return (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) || key == SDL_SCANCODE_KP_PERIOD;
 }
 
+// The PC scan code of a physical key, 0 for keys the game does not know.
+std::uint8_t pcScanCode(SDL_Scancode key) {
+  for (const auto& [sdl, pc] : kScanCodes) {
+    if (sdl == key) return pc;
+  }
+  for (const auto& [sdl, pc] : kCursorBlock) {
+    if (sdl == key) return pc;
+  }
+  return 0;
+}
+
 // The key press of a key-down that gives no text, if it is one.
 std::optional<KeyPress> keyDownPress(const SDL_KeyboardEvent& e) {
   const SDL_Scancode key = e.keysym.scancode;
@@ -189,16 +200,6 @@ char32_t nextCodePoint(const char*& p) {
 }
 
 }  // namespace
-
-std::uint8_t pcScanCode(SDL_Scancode key) {
-  for (const auto& [sdl, pc] : kScanCodes) {
-    if (sdl == key) return pc;
-  }
-  for (const auto& [sdl, pc] : kCursorBlock) {
-    if (sdl == key) return pc;
-  }
-  return 0;
-}
 
 void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {
   if (event.type == SDL_KEYDOWN) {

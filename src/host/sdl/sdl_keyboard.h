@@ -10,9 +10,6 @@
 
 namespace tmz {
 
-// The PC scan code of a physical key, 0 for keys the game does not know.
-std::uint8_t pcScanCode(SDL_Scancode key);
-
 class KeyboardReader {
  public:
   // Appends the key presses that one event stands for. Printable characters

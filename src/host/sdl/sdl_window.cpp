@@ -19,8 +19,8 @@ int initialScale() {
   return std::clamp(std::min(byWidth, byHeight), 1, 3);
 }
 
-}  // namespace
-
+// Where a 4:3 picture goes in an output of the given size: as large as fits,
+// centred.
 SDL_Rect fourByThreeArea(int outputWidth, int outputHeight) {
   int w = outputWidth, h = outputWidth * kAspectHeight / kAspectWidth;
   if (h > outputHeight) {
@@ -29,6 +29,8 @@ SDL_Rect fourByThreeArea(int outputWidth, int outputHeight) {
   }
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
   std::unique_ptr<SdlWindow> self(new SdlWindow());

@@ -34,8 +34,4 @@ class SdlWindow {
   std::vector<std::uint32_t> rgb_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
 };
 
-// Where a 4:3 picture goes in an output of the given size: as large as fits,
-// centred.
-SDL_Rect fourByThreeArea(int outputWidth, int outputHeight);
-
 }  // namespace tmz

@@ -1,0 +1,59 @@
+#pragma once
+// Which real file each of the game's file names means. A game folder holds
+// them all, scores included, as the build's game folder does. Otherwise the
+// files shipped with the game are read from the installed data folder, and
+// "High.dat" is the player's own, in the player's data folder, first made
+// from the shipped empty record.
+#include <filesystem>
+#include <string>
+
+#include "host/data_folders.h"
+#include "host/files.h"
+
+namespace tmz {
+
+// The file a player's game rewrites.
+inline constexpr const char* kPlayerFileName = "High.dat";
+// The file that tells a game folder.
+inline constexpr const char* kGameFolderMark = "Levels.dat";
+
+struct FileLocations {
+  // Not empty: every name is a file of this folder.
+  std::filesystem::path gameFolder;
+  // Otherwise: the installed files, and the player's own.
+  std::filesystem::path installedFolder;
+  std::filesystem::path playerFolder;  // empty when no folder is known
+};
+
+// The game folder given on the command line (empty: none), else the
+// program's folder when it holds "Levels.dat", else the installed and
+// the player's folders.
+FileLocations chooseFileLocations(const DataFolders& folders, const std::filesystem::path& givenGameFolder);
+
+// The real file a name means; empty for the player's file when the player
+// has no folder.
+std::filesystem::path realPath(const FileLocations& locations, const std::string& name);
+
+// The folders and files in use, one per line, with the files that are not
+// there marked so.
+std::string describeFileLocations(const FileLocations& locations, Files& disk);
+
+// The game's files by name, on `disk`, which takes real paths.
+class LocatedFiles final : public Files {
+ public:
+  LocatedFiles(FileLocations locations, Files& disk);
+
+  bool isMissing(const std::string& name) override;
+  std::unique_ptr<FileReader> openForReading(const std::string& name) override;
+  std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+
+ private:
+  bool isPlayerFile(const std::string& name) const;
+  // The player's file, made from the shipped one when it is not there yet.
+  std::string playerFile(bool makeFromShipped);
+
+  FileLocations locations_;
+  Files& disk_;
+};
+
+}  // namespace tmz
