@@ -42,9 +42,7 @@ void checkWorm(const GameSession& s, std::vector<std::string>& problems) {
     const int c = x / kCellPixels, r = y / kCellPixels;
     // The head may stand one step outside, in the crash that ends the attempt.
     const bool onField =
-        insideField(c, r) ||
-        (i == 1 && insideField(std::clamp(c, 1, kFieldColumns), r) && (c == 0 || c == kFieldColumns + 1)) ||
-        (i == 1 && insideField(c, std::clamp(r, 1, kFieldRows)) && (r == 0 || r == kFieldRows + 1));
+        insideField(c, r) || (i == 1 && c >= 0 && c <= kFieldColumns + 1 && r >= 0 && r <= kFieldRows + 1);
     if (x % kCellPixels != 0 || y % kCellPixels != 0 || !onField) {
       problems.push_back("worm slot " + std::to_string(i) + " at pixel " + std::to_string(x) + "," + std::to_string(y));
     }
