@@ -16,6 +16,8 @@ tests=(
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   emscripten node-acorn nodejs chromium
   openbox
+  # the fuzz targets' compiler and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 packages=("${build[@]}" "${tests[@]}")
 with_tests=yes

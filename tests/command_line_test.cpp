@@ -33,6 +33,10 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
       {nullptr, "--headless --frobnicate", "--frobnicate"},
       {nullptr, "--headless --start-time 25:00:00.00", "--start-time"},
       {nullptr, "--headless --script", "--script"},
+      {nullptr, "--headless --start-time 12:00:00.-1", "12:00:00.-1"},
+      {nullptr, "--headless --script .", "cannot read the script .: it is a folder"},
+      {nullptr, "--headless --script missing.txt", "cannot read the script missing.txt: No such file"},
+      {nullptr, "--headless --script /dev/zero", "cannot read the script /dev/zero: longer than 8 MiB"},
       {"wait 10\njump 3\n", "--headless --script s.txt", "s.txt:2"},
       {"key up sideways\n", "--headless --script s.txt", "sideways"},
       {"wait soon\n", "--headless --script s.txt", "s.txt:1"},
@@ -61,6 +65,10 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
       {"shot missing/menu.png\n", "--headless --script s.txt", "missing/menu.png"},
       {"wait 10\n", "--headless --script s.txt --wav missing/run.wav", "missing/run.wav"},
       {"wait 1500\n", "--headless --script s.txt --wav /dev/full", "/dev/full"},
+      {"wait 10\n", "--headless --script s.txt --wav .", "cannot write the recording ."},
+      {"shot /dev/full\n", "--headless --script s.txt", "cannot write /dev/full"},
+      {"screen /dev/full\n", "--headless --script s.txt", "cannot write /dev/full"},
+      {"screen missing/menu.bin\n", "--headless --script s.txt", "missing/menu.bin"},
   };
   for (const Case& c : cases) {
     GameFolder folder;
@@ -70,6 +78,29 @@ TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus3AndOneMessage) {
     EXPECT_NE(err.find(c.messagePart), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+// Whether the program was built with AddressSanitizer, which needs more
+// address space than a memory limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(CommandLine, NoMemoryEndsWithOneMessageAndStatus70) {
+  if (kAddressSanitizer) GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
+  GameFolder folder;
+  // Eight thousand typed lines of a thousand keys each: more key presses
+  // than 200 MB of address space holds.
+  std::string script;
+  for (int i = 0; i < 8000; ++i) script += "type " + std::string(1000, 'a') + "\n";
+  folder.write("s.txt", script);
+  const int raw =
+      std::system(("ulimit -v 200000; " + kProgram + " --headless --script s.txt >out.txt 2>err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 70);
+  EXPECT_EQ(folder.read("err.txt"), "tamazkaze: out of memory\n");
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -102,8 +133,11 @@ TEST(CommandLine, StartTimeIsReadToTheHundredth) {
   EXPECT_EQ(parseTimeOfDay("12:34:56.50"), std::optional<Hundredths>(4529650));
   EXPECT_EQ(parseTimeOfDay("00:00:00"), std::optional<Hundredths>(0));
   EXPECT_EQ(parseTimeOfDay("23:59:59.99"), std::optional<Hundredths>(8639999));
-  for (const char* bad : {"24:00:00.00", "12:60:00", "12:00", "12:00:00.5", "noon", "12:00:00.00x"}) {
-    EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << bad;
+  // Nothing signed, blank-padded, short or long is taken for a time.
+  for (const char* bad :
+       {"24:00:00.00", "12:60:00", "12:00:60", "12:00", "12:00:00.5", "noon", "12:00:00.00x", "12:00:00.-1", "+1:+2:+3",
+        " 1: 2: 3", "1:02:03", "12:00:00.123", "12-00-00", "12:00:00,00", "-1:00:00.00", "12:00:0a", ""}) {
+    EXPECT_FALSE(parseTimeOfDay(bad).has_value()) << '"' << bad << '"';
   }
 }
 

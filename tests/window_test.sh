@@ -2,7 +2,7 @@
 # The game in a real window under a virtual X server, looked at from outside
 # through screenshots of the X server: the menu's colours and highlight, the
 # keyboard (separate and keypad arrows), 4:3 letterboxing after a resize,
-# the way out through END, a closed window, and the one-line complaint when
+# the way out through END, SIGTERM, and the one-line complaint when
 # there is no display at all.
 #
 #   window_test.sh PATH-TO-TAMAZKAZE SCRATCH-DIR
@@ -169,15 +169,15 @@ if await_window; then
 fi
 cleanup
 
-# 3. Closing the window (SDL turns SIGTERM into the same quit request) ends
-#    the game at once with status 0.
+# 3. SIGTERM ends the game as closing the window does, at once, with the
+#    shell's status for the signal, 143.
 "$game" --mute >closed.out 2>closed.err &
 pid=$!
 if await_window; then
   sleep 1
   kill -TERM "$pid"
   await_exit
-  [[ "$status" == 0 ]] || fail "closed window: status $status"
+  [[ "$status" == 143 ]] || fail "SIGTERM: status $status"
 fi
 
 if ((failures > 0)); then

@@ -40,10 +40,12 @@ struct KeyPress {
 using Hundredths = std::uint32_t;
 inline constexpr Hundredths kHundredthsPerDay = 8'640'000;
 
-// Thrown by a host when the program must end now: the window was closed or
-// the script ran out. Only main catches it.
+// Thrown by a host when the program must end now: the window was closed,
+// the script ran out or a signal asked the program to stop. Only main
+// catches it.
 struct HostExit {
-  enum class Reason { WindowClosed, ScriptEnded } reason;
+  enum class Reason { WindowClosed, ScriptEnded, Signal } reason;
+  int signal = 0;  // for Signal: SIGINT, SIGTERM or SIGHUP
 };
 
 class Host {

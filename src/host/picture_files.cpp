@@ -5,16 +5,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <vector>
+
+#include "host/output_error.h"
 
 namespace tmz {
 namespace {
 
 [[noreturn]] void cannotWrite(const std::string& path, const char* why) {
-  throw std::runtime_error("cannot write " + path + ": " + why);
+  throw OutputError("cannot write " + path + ": " + why);
+}
+
+// Writes the bytes to the file, made or emptied first. A failure leaves the
+// file as it is: whatever the name means (a device, say), it is never
+// removed.
+void writeFile(const std::string& path, const void* bytes, std::size_t size) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) cannotWrite(path, std::strerror(errno));
+  const bool written = std::fwrite(bytes, 1, size, out) == size && std::fflush(out) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written) cannotWrite(path, std::strerror(writeError));
+  if (!closed) cannotWrite(path, std::strerror(errno));
 }
 
 }  // namespace
@@ -30,11 +43,21 @@ void writePng(const std::string& path, const Picture& picture) {
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr) == 0) {
+  // Made in memory, then written like any file: libpng's own file writer
+  // removes the file it could not write, which may be no file of ours.
+  png_alloc_size_t size = 0;
+  std::vector<png_byte> encoded;
+  bool made = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
+  if (made) {
+    encoded.resize(size);
+    made = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
+  }
+  if (!made) {
     std::string why = image.message;
     png_image_free(&image);
     cannotWrite(path, why.c_str());
   }
+  writeFile(path, encoded.data(), size);
 }
 
 std::vector<std::uint8_t> pngFile(const Picture& picture) {
@@ -63,13 +86,9 @@ std::vector<std::uint8_t> pngFile(const Picture& picture) {
 }
 
 void writeScreenDump(const std::string& path, const Picture& picture) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) cannotWrite(path, std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
-  out.write(reinterpret_cast<const char*>(picture.palette.data()),
-            static_cast<std::streamsize>(picture.palette.size()));
-  out.close();
-  if (!out) cannotWrite(path, "write failed");
+  std::vector<std::uint8_t> bytes(picture.pixels.begin(), picture.pixels.end());
+  bytes.insert(bytes.end(), picture.palette.begin(), picture.palette.end());
+  writeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace tmz

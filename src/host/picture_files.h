@@ -10,7 +10,7 @@
 namespace tmz {
 
 // A 320 x 200 RGB PNG, each 6-bit component expanded to 8 bits.
-// Throws std::runtime_error naming the file when it cannot be written.
+// Throws OutputError naming the file when it cannot be written.
 void writePng(const std::string& path, const Picture& picture);
 
 // The bytes of the PNG file that writePng writes.

@@ -1,11 +1,14 @@
 // Files on the machine's file system, through the POSIX calls.
 #include "host/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -17,6 +20,11 @@ using Kind = FileFailure::Kind;
 
 // The letters of a temporary file's name.
 constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kNameLetterCount = sizeof kNameLetters - 1;
+constexpr std::size_t kTemporaryLetters = 6;
+// What marks a file beside the target as one of this program's unfinished
+// saves: "High.dat.tamazkaze-" and six letters.
+constexpr char kTemporaryMark[] = ".tamazkaze-";
 
 std::string reasonOf(int error) { return std::system_category().message(error); }
 
@@ -47,6 +55,44 @@ FileFailure openFailure(int error, const std::string& path, bool forReading) {
 }
 
 FileFailure noAccess(const std::string& path, int error) { return {Kind::NoAccess, path, reasonOf(error)}; }
+FileFailure notPlainFile(const std::string& path) { return {Kind::NoAccess, path, "not a plain file"}; }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `entry` is the name of an unfinished save of `base`.
+bool isTemporaryOf(std::string_view entry, std::string_view base) {
+  const std::size_t mark = base.size() + sizeof kTemporaryMark - 1;
+  if (entry.size() != mark + kTemporaryLetters || !entry.starts_with(base)) return false;
+  if (entry.substr(base.size(), mark - base.size()) != kTemporaryMark) return false;
+  for (char c : entry.substr(mark)) {
+    if (std::memchr(kNameLetters, c, kNameLetterCount) == nullptr) return false;
+  }
+  return true;
+}
+
+// Removes a temporary file whose save has ended without a commit: its
+// writer holds a lock on it while it lives, so a file that can be locked
+// has none.
+void removeIfAbandoned(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened, named;
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
+    ::unlink(path.c_str());
+  }
+  ::close(fd);
+}
+
+// Writing through a link replaces the file it points to.
+std::string replacedFile(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(name, ec)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, ec);
+    if (!ec) return resolved.string();
+  }
+  return name;
+}
 
 class PosixReader final : public FileReader {
  public:
@@ -75,8 +121,8 @@ class PosixWriter final : public FileWriter {
       : fd_(fd), target_(std::move(target)), temporary_(std::move(temporary)), writeLimit_(writeLimit) {}
   // Without a commit the temporary file goes, and the target stays as it was.
   ~PosixWriter() override {
-    if (fd_ >= 0) ::close(fd_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   PosixWriter(const PosixWriter&) = delete;
   PosixWriter& operator=(const PosixWriter&) = delete;
@@ -101,10 +147,11 @@ class PosixWriter final : public FileWriter {
 
   void commit() override {
     if (::fsync(fd_) != 0) fail(errno);
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) fail(errno);
+    // Renamed while still open and locked, so that no other game's clean-up
+    // can take the file for an abandoned one in between.
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
     temporary_.clear();
+    ::close(std::exchange(fd_, -1));
     // The new name on the disk too; the data already is.
     const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -133,7 +180,9 @@ bool PosixFiles::isMissing(const std::string& name) {
 }
 
 std::unique_ptr<FileReader> PosixFiles::openForReading(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO with no writer cannot hold the
+  // game; only a plain file is read, never a device or a FIFO without end.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw openFailure(errno, name, true);
   struct stat st;
   int error = 0;
@@ -141,6 +190,11 @@ std::unique_ptr<FileReader> PosixFiles::openForReading(const std::string& name) 
     error = errno;
   } else if (S_ISDIR(st.st_mode)) {
     error = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw notPlainFile(name);
+  } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = errno;
   }
   if (error != 0) {
     ::close(fd);
@@ -149,15 +203,20 @@ std::unique_ptr<FileReader> PosixFiles::openForReading(const std::string& name) 
   return std::make_unique<PosixReader>(fd, name);
 }
 
-std::unique_ptr<FileWriter> PosixFiles::openForReplacing(const std::string& name) {
-  // Writing through a link replaces the file it points to.
-  std::string target = name;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(name, ec)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, ec);
-    if (!ec) target = resolved.string();
+void PosixFiles::removeUnfinishedSaves(const std::string& name) {
+  const std::filesystem::path target = replacedFile(name);
+  const std::string folder = folderOf(target.string());
+  const std::string base = target.filename().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isTemporaryOf(entry->d_name, base)) removeIfAbandoned((std::filesystem::path(folder) / entry->d_name).string());
   }
+  ::closedir(dir);
+}
 
+std::unique_ptr<FileWriter> PosixFiles::openForReplacing(const std::string& name) {
+  const std::string target = replacedFile(name);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) throw openFailure(errno, target, false);
@@ -165,22 +224,46 @@ std::unique_ptr<FileWriter> PosixFiles::openForReplacing(const std::string& name
     // A write-protected file stays, whoever runs the game; so do folders
     // and devices.
     if (S_ISDIR(st.st_mode)) throw noAccess(target, EISDIR);
-    if (!S_ISREG(st.st_mode)) throw FileFailure{Kind::NoAccess, target, "not a plain file"};
+    if (!S_ISREG(st.st_mode)) throw notPlainFile(target);
     if ((st.st_mode & 0222) == 0) throw noAccess(target, EACCES);
     if (::access(target.c_str(), W_OK) != 0) throw noAccess(target, errno);
   }
+  removeUnfinishedSaves(target);
 
-  // A fresh file beside the target, created with the usual permissions.
+  // A fresh file beside the target, created with the usual permissions and
+  // locked for as long as the save lasts.
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = target + ".";
-    for (int i = 0; i < 6; ++i) temporary += kNameLetters[temporaryNames_() % (sizeof kNameLetters - 1)];
+    temporary = target + kTemporaryMark;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) temporary += kNameLetters[temporaryNames_() % kNameLetterCount];
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Another game's clean-up may have taken the name before the lock.
+    struct stat opened, named;
+    if (locked == 0 &&
+        (::fstat(fd, &opened) != 0 || ::lstat(temporary.c_str(), &named) != 0 || !sameFile(opened, named))) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
   }
   if (fd < 0) throw openFailure(errno, target, false);
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  if (exists) {
+    // The new file keeps the old one's owner, group and permissions, as far
+    // as this process may give them.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Not even the group: the file becomes this user's.
+    }
+    ::fchmod(fd, st.st_mode & 07777);
+  }
   return std::make_unique<PosixWriter>(fd, target, temporary, writeLimit_);
 }
 

@@ -3,7 +3,10 @@
 // folder. A file is replaced safely: the new content goes to a temporary
 // file beside it, which is synced and renamed over it, and the folder is
 // synced too, so the old file or the new one is there whole, whatever
-// happens. A write-protected file is never replaced, whoever runs the game.
+// happens. A write-protected file is never replaced, whoever runs the game,
+// and the new file keeps the old one's owner, group and permissions where
+// the process may set them. Only plain files are read: a FIFO or a device
+// gives a failure at once instead of a wait or an endless stream.
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -19,6 +22,12 @@ class PosixFiles final : public Files {
   bool isMissing(const std::string& name) override;
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+
+  // Removes the temporary files that saves of `name` left behind when the
+  // program was killed half-way ("High.dat.tamazkaze-" and six letters,
+  // beside the file), but none that a running save still holds. Every
+  // replacing does it first; the program does it at its start too.
+  void removeUnfinishedSaves(const std::string& name);
 
   // Lets the files written from now on take only this many more bytes in
   // all, after which a write fails as on a full disk; nullopt (the start)

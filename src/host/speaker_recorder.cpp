@@ -4,7 +4,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+
+#include "host/output_error.h"
 
 namespace tmz {
 namespace {
@@ -14,7 +15,7 @@ constexpr MachineTime kTail = kInputClockHz / 4;
 constexpr std::size_t kBlock = 4096;
 
 [[noreturn]] void cannotWrite(const std::string& path, int error) {
-  throw std::runtime_error("cannot write the recording " + path + ": " + std::strerror(error));
+  throw OutputError("cannot write the recording " + path + ": " + std::strerror(error));
 }
 
 // Little-endian bytes.

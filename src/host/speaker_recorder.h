@@ -18,14 +18,14 @@ inline constexpr int kRecordingSampleRate = 44'100;
 
 class SpeakerRecorder {
  public:
-  // Throws std::runtime_error naming the file when it cannot be opened for
+  // Throws OutputError naming the file when it cannot be opened for
   // writing.
   explicit SpeakerRecorder(std::string path);
 
   // As Host::setSpeaker: a change not later than earlier ones replaces them.
   void change(MachineTime at, std::uint32_t divisor);
 
-  // Renders the recording and writes the file. Throws std::runtime_error
+  // Renders the recording and writes the file. Throws OutputError
   // naming the file when it cannot be written. A recorder that goes away
   // unfinished leaves the file empty.
   void finish();

@@ -67,6 +67,9 @@ std::optional<std::string> readItem(InputBytes& bytes) {
   std::string item;
   int c;
   while ((c = bytes.peek()) >= 0 && c != ',' && c != ' ' && c != '\r') {
+    // No number is this long: a file without separators (a giant or a
+    // broken one) ends here instead of filling the memory.
+    if (item.size() == kLongestItem) raiseError(ErrorCode::Overflow);
     item += static_cast<char>(c);
     bytes.next();
   }

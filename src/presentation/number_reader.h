@@ -1,5 +1,6 @@
 #pragma once
 // Reading numbers from a text file: items, and the number an item holds.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,9 @@
 #include "presentation/text_files.h"
 
 namespace tmz {
+
+// The longest item the reader holds; a longer one raises "Overflow".
+inline constexpr std::size_t kLongestItem = 4096;
 
 // The next item: blanks skipped, then the characters up to a comma, blank
 // or CR, with the separators after it used up. nullopt when the end of the

@@ -1,20 +1,22 @@
 #include "program/command_line.h"
 
-#include <cstdio>
+#include <cstddef>
 
 namespace tmz {
 
 std::optional<Hundredths> parseTimeOfDay(const std::string& text) {
-  unsigned h = 0, m = 0, s = 0, c = 0;
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%2u:%2u:%2u%n", &h, &m, &s, &used) != 3) return std::nullopt;
-  std::string rest = text.substr(static_cast<std::size_t>(used));
-  if (!rest.empty()) {
-    int more = 0;
-    if (rest.size() != 3 || std::sscanf(rest.c_str(), ".%2u%n", &c, &more) != 1 || more != 3) return std::nullopt;
-  }
-  if (text.size() < 8 || h > 23 || m > 59 || s > 59) return std::nullopt;
-  return ((h * 60 + m) * 60 + s) * 100 + c;
+  // Exactly two digits for each field, nothing signed, padded or left out
+  // but the whole hundredths.
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) return std::nullopt;
+  auto field = [&](std::size_t at) -> int {
+    const char tens = text[at], ones = text[at + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+    return (tens - '0') * 10 + (ones - '0');
+  };
+  const int h = field(0), m = field(3), s = field(6), c = text.size() == 11 ? field(9) : 0;
+  if (h < 0 || m < 0 || s < 0 || c < 0 || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return static_cast<Hundredths>(((h * 60 + m) * 60 + s) * 100 + c);
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {

@@ -38,7 +38,7 @@ struct CommandLineError {
 // Throws CommandLineError naming the bad option.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// "HH:MM:SS.hh" (the hundredths may be left out) as hundredths of the day.
+// "HH:MM:SS.hh" or "HH:MM:SS", two digits each, as hundredths of the day.
 std::optional<Hundredths> parseTimeOfDay(const std::string& text);
 
 const char* usageText();

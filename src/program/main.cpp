@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,15 +15,18 @@
 #include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
+#include "host/output_error.h"
 #include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_host.h"
+#include "host/stop_signals.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "program/game_recording.h"
 #include "program/game_replay.h"
 #include "program/icon_art.h"
+#include "program/script_file.h"
 #include "shell/run_game.h"
 #include "version.h"
 
@@ -34,6 +37,9 @@ constexpr int kUsageStatus = 2;
 constexpr int kOutputStatus = 3;
 // A verified replay that differs from its recording.
 constexpr int kDiffersStatus = 4;
+// The program itself failed: out of memory, or a fault of its own
+// (EX_SOFTWARE of sysexits.h).
+constexpr int kFailureStatus = 70;
 
 int cannotWrite(const std::exception& e) {
   std::cerr << "tamazkaze: " << e.what() << "\n";
@@ -56,9 +62,7 @@ int replay(tmz::Host& host, const tmz::Recording& recording, const tmz::CommandL
   return outcome.run.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace tmz;
   const auto programStart = std::chrono::steady_clock::now();
   CommandLine cl;
@@ -75,14 +79,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!cl.scriptPath.empty()) {
-      std::string text;
-      if (cl.scriptPath == "-") {
-        text = readAll(std::cin);
-      } else {
-        std::ifstream in(cl.scriptPath, std::ios::binary);
-        if (!in) throw CommandLineError{"cannot read the script " + cl.scriptPath};
-        text = readAll(in);
-      }
+      const std::string text = readScriptText(cl.scriptPath);
       script = parseScript(text, cl.scriptPath == "-" ? "standard input" : cl.scriptPath);
     } else if (cl.headless && cl.replayPath.empty()) {
       script = parseScript("", "");
@@ -98,6 +95,10 @@ int main(int argc, char** argv) {
     std::cerr << "tamazkaze: " << e.what() << "\n";
     return kUsageStatus;
   }
+
+  // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
+  // window does.
+  const StopSignals signals;
 
   // The game's files: a game folder's, or the installed ones and the
   // player's own.
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
     cl.startTimeGiven = true;
   }
   Files& gameFiles = replayed ? static_cast<Files&>(*replayed) : files;
+  // A save that a kill cut short leaves nothing behind for long (a replay
+  // leaves the player's folder alone).
+  if (const std::filesystem::path scores = realPath(locations, kPlayerFileName); !recording && !scores.empty()) {
+    disk.removeUnfinishedSaves(scores.string());
+  }
   std::ofstream recordOut;
   if (!cl.recordPath.empty()) {
     recordOut.open(cl.recordPath, std::ios::binary | std::ios::trunc);
@@ -142,18 +148,26 @@ int main(int argc, char** argv) {
   }
 
   auto game = [&](Host& host) {
+    StoppableHost stoppable(host, signals);
+    int status = 0;
     try {
-      if (recording) return replay(host, *recording, cl);
-      if (recordOut.is_open())
-        return recordGame(host, gameFiles, cl.headless ? "headless" : "window", recordOut).status;
-      auto pc = std::make_unique<Pc>(host);
-      return runGame(*pc);
+      if (recording) {
+        status = replay(stoppable, *recording, cl);
+      } else if (recordOut.is_open()) {
+        status = recordGame(stoppable, gameFiles, cl.headless ? "headless" : "window", recordOut).status;
+      } else {
+        auto pc = std::make_unique<Pc>(stoppable);
+        status = runGame(*pc);
+      }
     } catch (const HostExit&) {
-      return 0;
-    } catch (const std::exception& e) {
+      status = 0;
+    } catch (const OutputError& e) {
       // A screenshot or dump the script asked for could not be written.
       return cannotWrite(e);
     }
+    // A stop signal ends the game as a closed window does, with its status.
+    if (const int signal = signals.caught(); signal != 0) return stopStatus(signal);
+    return status;
   };
 
   const auto recorded = [&](int status) {
@@ -167,13 +181,13 @@ int main(int argc, char** argv) {
     HeadlessHost host(std::move(script), cl.startTime, gameFiles);
     try {
       if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
-    } catch (const std::exception& e) {
+    } catch (const OutputError& e) {
       return cannotWrite(e);
     }
     const int status = game(host);
     try {
       host.finish();
-    } catch (const std::exception& e) {
+    } catch (const OutputError& e) {
       return cannotWrite(e);
     }
     return recorded(status);
@@ -197,4 +211,21 @@ int main(int argc, char** argv) {
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
   return recorded(runWithSdlHost(std::move(options), game));
+}
+
+}  // namespace
+
+// Whatever escapes the game (no memory, a fault of the program's own) ends
+// it with one line and a status of its own, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tamazkaze: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tamazkaze: the program failed: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "tamazkaze: the program failed\n";
+  }
+  return kFailureStatus;
 }

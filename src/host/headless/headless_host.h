@@ -32,10 +32,10 @@ class HeadlessHost final : public Host {
   void writeErrorLine(std::string_view line) override;
 
   // Records the speaker into a WAV file, written by finish(). Throws
-  // std::runtime_error naming the file when it cannot be opened.
+  // OutputError naming the file when it cannot be opened.
   void recordSpeaker(const std::string& wavPath);
   // Writes the recording, if there is one, once the game has ended. Throws
-  // std::runtime_error naming the file when it cannot be written.
+  // OutputError naming the file when it cannot be written.
   void finish();
 
  private:

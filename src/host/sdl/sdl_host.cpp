@@ -115,6 +115,9 @@ struct HoldReasons {
 }  // namespace
 
 int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game) {
+  // SIGINT and SIGTERM are the program's to handle (they end the game with
+  // their own status), not SDL's to turn into a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SdlLibrary library;
   std::string error;
   std::unique_ptr<SdlWindow> window;

@@ -1,0 +1,66 @@
+#include "host/stop_signals.h"
+
+#include <atomic>
+
+namespace tmz {
+namespace {
+
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal handler can reach nothing but static storage: this is the one
+// place the program keeps such state. Lock-free, so the handler may set it.
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void noteStopSignal(int signal) {
+  int none = 0;
+  caughtSignal.compare_exchange_strong(none, signal);
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  caughtSignal.store(0);
+  struct sigaction action {};
+  action.sa_handler = noteStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Interrupted calls go on; a second signal of the kind is not caught.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &action, &previous_[i]);
+}
+
+StopSignals::~StopSignals() {
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+}
+
+int StopSignals::caught() const { return caughtSignal.load(std::memory_order_relaxed); }
+
+void StoppableHost::checkNotStopped() const {
+  if (const int signal = signals_.caught(); signal != 0) throw HostExit{HostExit::Reason::Signal, signal};
+}
+
+// Reading the clock never stops the game: a recording reads it as a wait
+// returns, and the stop then comes at the game's next call of its own.
+MachineTime StoppableHost::now() { return inner_.now(); }
+
+void StoppableHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkNotStopped();
+  inner_.waitUntil(deadline, keys);
+}
+
+void StoppableHost::takeKeys(std::vector<KeyPress>& keys) {
+  checkNotStopped();
+  inner_.takeKeys(keys);
+}
+
+Hundredths StoppableHost::startTimeOfDay() {
+  checkNotStopped();
+  return inner_.startTimeOfDay();
+}
+
+void StoppableHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  checkNotStopped();
+  inner_.setSpeaker(at, divisor);
+}
+
+}  // namespace tmz

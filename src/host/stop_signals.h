@@ -1,0 +1,61 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP end the game the way closing its window does:
+// the game's next call into its host throws HostExit, so an unfinished save
+// is discarded and the old file stays, and the program ends with the
+// shell's status for the signal (128 + its number: 130, 143, 129).
+#include <signal.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace tmz {
+
+// While one lives, the three signals are caught; the handler only notes
+// which came first. A second signal of the same kind ends the program at
+// once, as it would have without the game.
+class StopSignals {
+ public:
+  StopSignals();
+  // Puts the handlers back as they were.
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // The signal that asked the program to stop, or 0.
+  int caught() const;
+
+ private:
+  std::array<struct sigaction, 3> previous_{};  // SIGINT, SIGTERM, SIGHUP
+};
+
+// The exit status after a stop by `signal`.
+constexpr int stopStatus(int signal) { return 128 + signal; }
+
+// A host that passes every call on to another, but throws HostExit with
+// Reason::Signal at the first call after a stop signal was caught (reading
+// the clock aside).
+class StoppableHost final : public Host {
+ public:
+  StoppableHost(Host& inner, const StopSignals& signals) : inner_(inner), signals_(signals) {}
+
+  MachineTime now() override;
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void takeKeys(std::vector<KeyPress>& keys) override;
+  void attachPicture(const Picture& picture) override { inner_.attachPicture(picture); }
+  Hundredths startTimeOfDay() override;
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
+  Files& files() override { return inner_.files(); }
+  void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
+
+ private:
+  void checkNotStopped() const;
+
+  Host& inner_;
+  const StopSignals& signals_;
+};
+
+}  // namespace tmz

@@ -1,0 +1,204 @@
+// Files a hostile machine puts in the game's place: FIFOs, devices, giant
+// and endless files, a save killed half-way, a file of another owner. Each
+// ends with its report or is dealt with, never with a hang, a flood of
+// memory or a spoilt "High.dat".
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "host/posix_files.h"
+#include "presentation/number_reader.h"
+#include "presentation/run_time_error.h"
+#include "support/game_run.h"
+
+namespace tmz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(TMZ_GAME_DIR) + "/tamazkaze";
+const std::string kOldHighScores =
+    " 65 \r\n 66 \r\n 67 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 32 \r\n 20 \r\n";
+// From the menu: HIGH SCORES, which reads "High.dat"; START, which reads "Levels.dat".
+constexpr const char* kOpenHighScores = "wait 500\nkey down down enter\nwait 2000\nkey enter\nwait 500\n";
+constexpr const char* kStart = "wait 500\nkey enter\nwait 2000\nkey enter\nwait 500\n";
+
+// Runs the program headless in the current folder with the script s.txt,
+// guarded so that a hang fails the test instead of holding it.
+int runProgram(const std::string& arguments = "") {
+  const int raw = std::system(("timeout -s KILL 120 " + kProgram + " --headless --data-dir . --script s.txt " +
+                               arguments + " >out.txt 2>err.txt")
+                                  .c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("High.dat.")) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(HostileFiles, SpecialGiantAndEndlessFilesEndWithTheirReport) {
+  struct Case {
+    const char* name;  // the file put in the game's way
+    std::function<void(const fs::path&)> make;
+    const char* script;
+    const char* message;
+  };
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+  const auto zeros = [](const fs::path& p) { fs::create_symlink("/dev/zero", p); };
+  // Sparse: two gigabytes of NUL bytes that take no room on the disk.
+  const auto giant = [](const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2LL << 30), 0);
+    ::close(fd);
+  };
+  const Case cases[] = {
+      {"High.dat", fifo, kOpenHighScores, "Path/File access error"},
+      {"Levels.dat", fifo, kStart, "Path/File access error"},
+      {"High.dat", zeros, kOpenHighScores, "Path/File access error"},
+      {"Levels.dat", zeros, kStart, "Path/File access error"},
+      {"High.dat", giant, kOpenHighScores, "Overflow"},
+      {"Levels.dat", giant, kStart, "Overflow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.message);
+    GameFolder folder;
+    folder.copyFromGame("Levels.dat");
+    folder.write("High.dat", kOldHighScores);
+    fs::remove(folder.path() / c.name);
+    c.make(folder.path() / c.name);
+    folder.write("s.txt", c.script);
+    EXPECT_EQ(runProgram(), kErrorExitStatus);
+    EXPECT_NE(folder.read("err.txt").find(c.message), std::string::npos) << folder.read("err.txt");
+    if (std::string(c.name) != "High.dat") {
+      EXPECT_EQ(folder.read("High.dat"), kOldHighScores);
+    }
+  }
+}
+
+TEST(HostileFiles, OnlyPlainFilesAreOpened) {
+  GameFolder folder;
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  PosixFiles files;
+  for (const char* name : {"fifo", "/dev/zero", "/dev/null"}) {
+    try {
+      files.openForReading(name);
+      ADD_FAILURE() << name << " was opened";
+    } catch (const FileFailure& failure) {
+      EXPECT_EQ(failure.kind, FileFailure::Kind::NoAccess) << name;
+      EXPECT_EQ(failure.reason, "not a plain file") << name;
+    }
+  }
+  // Nor replaced: the FIFO stays a FIFO.
+  EXPECT_THROW(files.openForReplacing("fifo"), FileFailure);
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+}
+
+TEST(HostileFiles, AnItemIsHeldUpToItsBound) {
+  for (const std::size_t size : {std::size_t{1}, kLongestItem, kLongestItem + 1, std::size_t{1} << 22}) {
+    InputBytes bytes;
+    const std::string text = std::string(size - 1, '0') + "7, 8";
+    bytes.block.assign(text.begin(), text.end());
+    if (size <= kLongestItem) {
+      EXPECT_EQ(itemValue(readItem(bytes).value()), 7.0) << size;
+      EXPECT_EQ(readItem(bytes), std::optional<std::string>("8")) << size;
+    } else {
+      try {
+        readItem(bytes);
+        ADD_FAILURE() << "an item of " << size << " bytes was read";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code, ErrorCode::Overflow);
+      }
+    }
+  }
+}
+
+TEST(HostileFiles, ASaveKilledHalfWayLeavesTheOldFileAndNothingForLong) {
+  GameFolder folder;
+  folder.write("High.dat", kOldHighScores);
+  // Not the game's: kept whatever happens.
+  folder.write("High.dat.bak", "mine");
+  folder.write("High.dat.tamazkaze-x", "mine too");
+  for (int kill = 0; kill < 3; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PosixFiles files;
+      const auto writer = files.openForReplacing("High.dat");
+      writer->write(" 90 \r\n");
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  // Each save removed what the kill before it left.
+  EXPECT_EQ(temporaryFiles(folder.path()).size(), 3u);
+  EXPECT_EQ(folder.read("High.dat"), kOldHighScores);
+
+  // A save that is under way keeps its file while the next save cleans up.
+  PosixFiles files;
+  const auto running = files.openForReplacing("High.dat");
+  running->write("running");
+  {
+    PosixFiles next;
+    const auto writer = next.openForReplacing("Other.dat");
+    writer->commit();
+    next.removeUnfinishedSaves("High.dat");
+  }
+  EXPECT_EQ(temporaryFiles(folder.path()).size(), 3u);  // the running save and the two that are not ours
+  running->commit();
+  EXPECT_EQ(folder.read("High.dat"), "running");
+  std::vector<std::string> left = temporaryFiles(folder.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"High.dat.bak", "High.dat.tamazkaze-x"}));
+
+  // The program's start cleans up too.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixFiles killed;
+    const auto writer = killed.openForReplacing("High.dat");
+    writer->write("x");
+    ::raise(SIGKILL);
+  }
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(temporaryFiles(folder.path()).size(), 3u);
+  folder.write("s.txt", "wait 10\n");
+  EXPECT_EQ(runProgram(), 0);
+  EXPECT_EQ(temporaryFiles(folder.path()).size(), 2u);
+}
+
+TEST(HostileFiles, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  GameFolder folder;
+  folder.write("High.dat", kOldHighScores);
+  ASSERT_EQ(::chown("High.dat", 12345, 23456), 0);
+  ASSERT_EQ(::chmod("High.dat", 0640), 0);
+  PosixFiles files;
+  const auto writer = files.openForReplacing("High.dat");
+  writer->write("new");
+  writer->commit();
+  struct stat st;
+  ASSERT_EQ(::stat("High.dat", &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder.read("High.dat"), "new");
+}
+
+}  // namespace
+}  // namespace tmz::test
