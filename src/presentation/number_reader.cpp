@@ -11,7 +11,6 @@
 namespace tmz {
 namespace {
 
-constexpr int kEndOfFileByte = 26;
 constexpr std::size_t kBlockSize = 1 << 16;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -31,7 +30,7 @@ long long leadingPower(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
-int InputBytes::peek() {
+int InputBytes::peekSlowly() {
   if (ended) return -1;
   if (position == block.size()) {
     if (!file) {
@@ -60,11 +59,11 @@ int InputBytes::peek() {
   return c;
 }
 
-std::optional<std::string> readItem(InputBytes& bytes) {
+bool readItem(InputBytes& bytes, std::string& item) {
   while (bytes.peek() == ' ') bytes.next();
-  if (bytes.peek() < 0) return std::nullopt;
+  if (bytes.peek() < 0) return false;
 
-  std::string item;
+  item.clear();
   int c;
   while ((c = bytes.peek()) >= 0 && c != ',' && c != ' ' && c != '\r') {
     // No number is this long: a file without separators (a giant or a
@@ -78,6 +77,12 @@ std::optional<std::string> readItem(InputBytes& bytes) {
   }
   if (c == ',' || c == '\r') bytes.next();
   if (c == '\r' && bytes.peek() == '\n') bytes.next();
+  return true;
+}
+
+std::optional<std::string> readItem(InputBytes& bytes) {
+  std::string item;
+  if (!readItem(bytes, item)) return std::nullopt;
   return item;
 }
 

@@ -16,6 +16,9 @@ inline constexpr std::size_t kLongestItem = 4096;
 // or CR, with the separators after it used up. nullopt when the end of the
 // bytes comes before anything but blanks.
 std::optional<std::string> readItem(InputBytes& bytes);
+// The same into `item`, whose room is kept from item to item; false at the
+// end of the bytes.
+bool readItem(InputBytes& bytes, std::string& item);
 
 // The number an item starts with, after blanks, tabs and LFs: sign, digits
 // with a point, exponent with E or D. 0 when it holds none.

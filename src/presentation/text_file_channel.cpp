@@ -51,10 +51,9 @@ double readValue(Pc& pc) {
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
   if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
-  const std::optional<std::string> item = readItem(f.input);
-  if (!item) raiseError(ErrorCode::InputPastEndOfFile);
+  if (!readItem(f.input, f.item)) raiseError(ErrorCode::InputPastEndOfFile);
   // To the nearest whole number, halves to the even one.
-  return std::nearbyint(itemValue(*item));
+  return std::nearbyint(itemValue(f.item));
 }
 
 }  // namespace

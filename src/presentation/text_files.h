@@ -26,13 +26,27 @@ struct InputBytes {
   bool ended = false;
 
   // The next byte (0..255), or -1 at the end.
-  int peek();
+  int peek() {
+    if (position < block.size() && !ended) {
+      const auto c = static_cast<unsigned char>(block[position]);
+      if (c != kEndOfFileByte) return c;
+    }
+    return peekSlowly();
+  }
   void next() { ++position; }
+
+  // A byte 26 (Ctrl-Z) counts as the end of a text file.
+  static constexpr unsigned char kEndOfFileByte = 26;
+
+ private:
+  // peek() at the end of the block in hand, or at the end of the file.
+  int peekSlowly();
 };
 
 struct FileChannel {
   enum class Mode { Closed, Input, Output } mode = Mode::Closed;
   InputBytes input;
+  std::string item;  // the item being read, its room kept between reads
   // Output replaces the file only once the close has it all, so a failed
   // write never spoils the old file.
   std::unique_ptr<FileWriter> output;
