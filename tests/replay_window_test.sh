@@ -24,29 +24,8 @@ game=$1
 scratch=$3
 cd "$scratch" || exit 1
 export SDL_AUDIODRIVER=dummy
-failures=0
-pid=
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; }
-trap cleanup EXIT
-
-# Waits for the game's window to be mapped; sets `win`.
-await_window() {
-  win=
-  for _ in $(seq 600); do
-    win=$(xdotool search --onlyvisible --name '^TAMAZKAZE$' 2>/dev/null | head -1)
-    [[ -n "$win" ]] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no window appeared"
-  return 1
-}
+# shellcheck source=window/lib.sh
+source "$(dirname "$(realpath "$0")")/window/lib.sh"
 
 # Waits until FILE holds at least COUNT lines matching PATTERN.
 await_lines() {
@@ -58,20 +37,6 @@ await_lines() {
   done
   fail "$file: waited in vain for $count lines like '$pattern'"
   return 1
-}
-
-# Waits for the game to end by itself; sets `status`.
-await_exit() {
-  for _ in $(seq 1200); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      pid=
-      return 0
-    fi
-    sleep 0.1
-  done
-  status=timeout
 }
 
 # Presses keys in the window, each once the recording shows the one before.

@@ -32,52 +32,12 @@ game=$1
 scratch=$2
 cd "$scratch" || exit 1
 export SDL_AUDIODRIVER=dummy
-failures=0
-pid=
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; }
-trap cleanup EXIT
-
-# Waits for the game's window to be mapped; sets `win`.
-await_window() {
-  win=
-  for _ in $(seq 200); do
-    win=$(xdotool search --onlyvisible --name '^TAMAZKAZE$' 2>/dev/null | head -1)
-    [[ -n "$win" ]] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no window appeared"
-  return 1
-}
-
-# Waits for the game to end by itself; sets `status`.
-await_exit() {
-  for _ in $(seq 300); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      pid=
-      return 0
-    fi
-    sleep 0.1
-  done
-  status=timeout
-}
+# shellcheck source=window/lib.sh
+source "$(dirname "$(realpath "$0")")/window/lib.sh"
 
 # Screenshot of the whole X screen, cut to the window: sets wx wy ww wh.
 shot() {
-  local info
-  info=$(xwininfo -id "$win")
-  wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-  ww=$(awk '/Width:/ { print $NF }' <<<"$info")
-  wh=$(awk '/Height:/ { print $NF }' <<<"$info")
+  geometry
   xwd -root -silent | convert xwd:- png:"$1.png"
   convert "$1.png" -crop "${ww}x${wh}+${wx}+${wy}" +repage png:"$1-window.png"
 }

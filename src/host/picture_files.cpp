@@ -32,34 +32,6 @@ void writeFile(const std::string& path, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-void writePng(const std::string& path, const Picture& picture) {
-  std::vector<png_byte> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    const std::uint8_t* entry = &picture.palette[picture.pixels[i] * 3u];
-    for (std::size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = expandComponent(entry[k]);
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  // Made in memory, then written like any file: libpng's own file writer
-  // removes the file it could not write, which may be no file of ours.
-  png_alloc_size_t size = 0;
-  std::vector<png_byte> encoded;
-  bool made = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
-  if (made) {
-    encoded.resize(size);
-    made = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
-  }
-  if (!made) {
-    std::string why = image.message;
-    png_image_free(&image);
-    cannotWrite(path, why.c_str());
-  }
-  writeFile(path, encoded.data(), size);
-}
-
 std::vector<std::uint8_t> pngFile(const Picture& picture) {
   std::vector<png_byte> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
@@ -83,6 +55,18 @@ std::vector<std::uint8_t> pngFile(const Picture& picture) {
   const std::string why = image.message;
   png_image_free(&image);
   throw std::runtime_error("cannot make a PNG image: " + why);
+}
+
+void writePng(const std::string& path, const Picture& picture) {
+  // Made in memory, then written like any file: libpng's own file writer
+  // removes the file it could not write, which may be no file of ours.
+  std::vector<std::uint8_t> png;
+  try {
+    png = pngFile(picture);
+  } catch (const std::runtime_error& e) {
+    cannotWrite(path, e.what());
+  }
+  writeFile(path, png.data(), png.size());
 }
 
 void writeScreenDump(const std::string& path, const Picture& picture) {

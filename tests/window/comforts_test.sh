@@ -22,22 +22,17 @@ scratch=$(realpath -m "$2")
 rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch" || exit 1
 game_dir=$(dirname "$game")
 export SDL_AUDIODRIVER=dummy
-failures=0
-pid=
+# shellcheck source=lib.sh
+source "$(dirname "$(realpath "$0")")/lib.sh"
 logo=
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 step() { echo "$(date +%T) $*"; }
 
+# The game and the logo's screenshot run, if they still run.
 cleanup() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
   [[ -n "$logo" ]] && kill "$logo" 2>/dev/null
 }
-trap cleanup EXIT
 
 # A folder for one run, with the game's files.
 folder() {
@@ -54,44 +49,6 @@ within() {
     sleep 0.1
   done
   "$@"
-}
-
-# Waits for the game's window to be mapped; sets `win`.
-await_window() {
-  win=
-  for _ in $(seq 300); do
-    win=$(xdotool search --onlyvisible --name '^TAMAZKAZE' 2>/dev/null | head -1)
-    [[ -n "$win" ]] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no window appeared"
-  return 1
-}
-
-# Waits for the game to end by itself; sets `status`.
-await_exit() {
-  local seconds=$1
-  for _ in $(seq $((seconds * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      pid=
-      return 0
-    fi
-    sleep 0.1
-  done
-  status=timeout
-}
-
-# The window's size and place: ww wh wx wy.
-geometry() {
-  local info
-  info=$(xwininfo -id "$win")
-  wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-  ww=$(awk '/Width:/ { print $NF }' <<<"$info")
-  wh=$(awk '/Height:/ { print $NF }' <<<"$info")
 }
 
 size_is() {
