@@ -28,28 +28,13 @@ target_compile_options(tmz_warnings INTERFACE -Wno-shorten-64-to-32)
 # The optimiser of Debian's emscripten needs Debian's acorn module.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-function(tmz_web_layer name)
-  file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
-  list(FILTER sources EXCLUDE REGEX "/picture_files\\.cpp$")
-  add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PRIVATE tmz_warnings)
-endfunction()
-
-add_library(tmz_host_interface INTERFACE)
-target_include_directories(tmz_host_interface INTERFACE src)
-
-tmz_web_layer(tmz_presentation src/presentation/*.cpp)
+# The hosts' common pieces leave out the PNG writer: the page keeps a
+# script's pictures itself (src/host/web/page_pictures.cpp).
+set(TMZ_LAYER_EXCLUDE "/picture_files\\.cpp$")
+include(${PROJECT_SOURCE_DIR}/cmake/layers.cmake)
 target_sources(tmz_presentation PRIVATE ${TMZ_NATIVE_FONT})
-target_link_libraries(tmz_presentation PUBLIC tmz_host_interface)
 
-tmz_web_layer(tmz_game src/game/*.cpp src/shell/*.cpp src/play/*.cpp src/screens/*.cpp)
-target_link_libraries(tmz_game PUBLIC tmz_presentation)
-
-# The hosts' common pieces, less the PNG writer: the page keeps a script's
-# pictures itself (src/host/web/page_pictures.cpp).
-tmz_web_layer(tmz_host_common src/host/*.cpp)
-target_link_libraries(tmz_host_common PUBLIC tmz_host_interface)
-tmz_web_layer(tmz_host_web src/host/web/*.cpp)
+tmz_layer(tmz_host_web ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
 target_link_libraries(tmz_host_web PUBLIC tmz_host_common)
 
 set(TMZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
