@@ -185,7 +185,7 @@ void HallService::submit(HttpRequest& request, const Answer& answer) {
       const auto id = store.add(game, *recording);
       if (!id) {
         Json body{{"reason", "this recording was sent before"}};
-        if (const auto existing = store.findRecording(game.recordingDigest)) body["id"] = *existing;
+        if (const auto existing = store.findRecording(game.plainDigest)) body["id"] = *existing;
         return answer(jsonAnswer(http::status::conflict, version, body));
       }
       StoredEntry stored;

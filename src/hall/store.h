@@ -30,9 +30,9 @@ class Store {
   virtual ~Store() = default;
 
   // Adds an entry with its recording; returns its id, or nothing when an
-  // entry of the same recording is there already.
+  // entry of the same recording (by its plain lines) is there already.
   virtual std::optional<long long> add(const VerifiedGame& game, const std::string& recording) = 0;
-  // The id of the entry of the recording with this SHA-256.
+  // The entry of the recording whose bytes or plain lines have this SHA-256.
   virtual std::optional<long long> findRecording(const std::string& sha256) = 0;
   // Ranked by score, then the shorter game time, then the earlier entry;
   // those after entry `after` (0: from the top). An empty `settings` takes

@@ -75,8 +75,8 @@ class PostgresStore final : public Store {
 
   std::optional<long long> add(const VerifiedGame& g, const std::string& recording) override {
     return run([&](pqxx::work& w) -> std::optional<long long> {
-      const pqxx::result r = w.exec_prepared("add_entry", g.recordingDigest, g.levelsDigest, g.settings, g.name,
-                                             g.nameAsked ? 1 : 0, g.score, g.lives, g.levelsCompleted,
+      const pqxx::result r = w.exec_prepared("add_entry", g.recordingDigest, g.plainDigest, g.levelsDigest, g.settings,
+                                             g.name, g.nameAsked ? 1 : 0, g.score, g.lives, g.levelsCompleted,
                                              static_cast<long long>(g.gameCycles), g.screen, utcNow());
       if (r.empty()) return std::nullopt;
       const auto id = r[0][0].as<long long>();

@@ -7,11 +7,13 @@ inline constexpr const char* kSchemaVersion = "SELECT COALESCE(MAX(version), 0) 
 inline constexpr const char* kSetSchemaVersion = "INSERT INTO hall_schema (version) VALUES ($1)";
 
 inline constexpr const char* kAddEntry =
-    "INSERT INTO entries (recording_sha256, levels_sha256, settings, name, name_typed, score, lives, "
-    "levels_completed, game_cycles, screen_sha256, submitted_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
-    "ON CONFLICT (recording_sha256) DO NOTHING RETURNING id";
+    "INSERT INTO entries (recording_sha256, plain_sha256, levels_sha256, settings, name, name_typed, score, lives, "
+    "levels_completed, game_cycles, screen_sha256, submitted_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+    "$12) "
+    "ON CONFLICT (plain_sha256) DO NOTHING RETURNING id";
 inline constexpr const char* kAddRecording = "INSERT INTO recordings (entry_id, body) VALUES ($1, $2)";
-inline constexpr const char* kFindRecording = "SELECT id FROM entries WHERE recording_sha256 = $1";
+inline constexpr const char* kFindRecording =
+    "SELECT id FROM entries WHERE recording_sha256 = $1 OR plain_sha256 = $1 ORDER BY id LIMIT 1";
 
 #define TMZ_ENTRY_COLUMNS                                                                                       \
   "id, name, name_typed, score, lives, levels_completed, settings, game_cycles, screen_sha256, levels_sha256, " \

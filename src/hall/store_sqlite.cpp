@@ -163,8 +163,8 @@ class SqliteStore final : public Store {
       std::optional<long long> id;
       {
         Bound b(*c, sql::kAddEntry);
-        b << g.recordingDigest << g.levelsDigest << g.settings << g.name << (g.nameAsked ? 1LL : 0LL) << g.score
-          << static_cast<long long>(g.lives) << static_cast<long long>(g.levelsCompleted)
+        b << g.recordingDigest << g.plainDigest << g.levelsDigest << g.settings << g.name << (g.nameAsked ? 1LL : 0LL)
+          << g.score << static_cast<long long>(g.lives) << static_cast<long long>(g.levelsCompleted)
           << static_cast<long long>(g.gameCycles) << g.screen << utcNow();
         if (b.step()) id = b.integer(0);
       }

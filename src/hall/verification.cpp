@@ -201,6 +201,9 @@ Verdict verifyRecording(std::string_view text, const LevelSets& levels) {
   game.screen = outcome.run.result.screen;
   game.levelsDigest = set->first;
   game.recordingDigest = sha256Hex({text});
+  std::string plain = headerText(recording.header);
+  for (const RecordingLine& l : recording.events) plain += l.text + "\n";
+  game.plainDigest = sha256Hex({plain});
   Verdict v;
   v.game = std::move(game);
   return v;

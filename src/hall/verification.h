@@ -22,6 +22,9 @@ struct VerifiedGame {
   std::string screen;            // SHA-256 of the final screen
   std::string levelsDigest;      // SHA-256 of the level set it was played on
   std::string recordingDigest;   // SHA-256 of the recording's bytes
+  // SHA-256 of its lines without comments or blanks: two files that differ
+  // only there are one recording.
+  std::string plainDigest;
 };
 
 // Why a recording is not an entry: the reason, and the recording's line it

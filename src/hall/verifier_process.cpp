@@ -111,7 +111,8 @@ std::string verdictText(const Verdict& verdict) {
          {"gameCycles", g.gameCycles},
          {"screen", g.screen},
          {"levels", g.levelsDigest},
-         {"recordingSha256", g.recordingDigest}};
+         {"recordingSha256", g.recordingDigest},
+         {"plainSha256", g.plainDigest}};
   } else {
     j = {{"reason", verdict.refusal.reason}, {"line", verdict.refusal.line}};
   }
@@ -136,6 +137,7 @@ Verdict verdictFromText(const std::string& text) {
   g.screen = j.at("screen").get<std::string>();
   g.levelsDigest = j.at("levels").get<std::string>();
   g.recordingDigest = j.at("recordingSha256").get<std::string>();
+  g.plainDigest = j.at("plainSha256").get<std::string>();
   v.game = std::move(g);
   return v;
 }
