@@ -154,7 +154,7 @@ std::optional<int> chooseFiles(Inputs& in, const char* argv0, GameFiles& out) {
 
 // Replays the recording on `host` and tells how it went on standard output.
 int replay(Host& host, const Recording& recording, const CommandLine& cl) {
-  const ReplayOutcome outcome = replayGame(host, recording, cl.replayPath);
+  const ReplayOutcome outcome = replayGame(host, recording, cl.replayPath, {}, cl.verify);
   std::cout << replayReport(outcome, recording, cl.replayPath) << std::flush;
   if (cl.verify && !outcome.matches()) return exit_status::kDiffers;
   return outcome.run.status;
