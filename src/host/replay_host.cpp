@@ -1,5 +1,6 @@
 #include "host/replay_host.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tmz {
@@ -24,6 +25,7 @@ void ReplayHost::depart(const std::string& what) {
 }
 
 void ReplayHost::beginCall(bool takesKeys) {
+  if (stopRequested_) throw HostExit{HostExit::Reason::ScriptEnded};
   ++position_.callsSincePoll;
   const RunPosition& e = end_.at;
   const RunPosition& p = position_;
@@ -62,17 +64,34 @@ void ReplayHost::passTo(MachineTime t) {
   }
 }
 
+MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
+  // A replay that follows its recording returns from every poll by the
+  // recorded end's time; one that would pass it has left the recording and
+  // ends here rather than run on. Only the last poll may be cut short: the
+  // recorded run can have been ended by its host as that poll returned.
+  const MachineTime end = end_.at.cycle;
+  if (t <= end) return t;
+  if (thisPoll < end_.at.polls) {
+    depart("the game went on past the end of the recording, to cycle " + std::to_string(t));
+    throw HostExit{HostExit::Reason::ScriptEnded};
+  }
+  return std::max(end, inner().now());
+}
+
 void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
-  const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;
-  if (!waits && !keyDue && !inner().keysWaiting()) {
-    // The common poll: no recorded key, none of the player's, no time passes.
-    position_.polls = thisPoll;
-    position_.callsSincePoll = 0;
-    position_.cycle = inner().now();
-    return;
+  if (!waits) {
+    deadline = inner().now();
+    const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;
+    if (!keyDue && deadline <= end_.at.cycle && !inner().keysWaiting()) {
+      // The common poll: no recorded key, none of the player's, no time
+      // passes, and the recorded end is not passed.
+      position_.polls = thisPoll;
+      position_.callsSincePoll = 0;
+      position_.cycle = deadline;
+      return;
+    }
   }
-  if (!waits) deadline = inner().now();
   for (; next_ < keys_.size() && keys_[next_].poll < thisPoll; ++next_) {
     depart(at(keys_[next_]) + "the key was not handed over: the game made no such call");
   }
@@ -85,7 +104,7 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
              std::to_string(start) + " to " + std::to_string(deadline));
       t = t < start ? start : deadline;
     }
-    passTo(t);
+    passTo(withinEnd(t, thisPoll));
     position_.polls = thisPoll;
     position_.callsSincePoll = 0;
     position_.cycle = inner().now();
@@ -95,7 +114,7 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
     }
     return;
   }
-  passTo(deadline);
+  passTo(withinEnd(deadline, thisPoll));
   position_.polls = thisPoll;
   position_.callsSincePoll = 0;
   position_.cycle = inner().now();

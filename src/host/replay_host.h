@@ -33,6 +33,9 @@ class ReplayHost final : public PollCountingHost {
   // The keys not handed over yet.
   std::size_t keysLeft() const { return keys_.size() - next_; }
   bool stoppedByPlayer() const { return stoppedByPlayer_; }
+  // Ends the replay at the game's next call, as if the recording ended there.
+  void stop() { stopRequested_ = true; }
+  bool stopRequested() const { return stopRequested_; }
 
  private:
   void beginCall(bool takesKeys) override;
@@ -40,6 +43,9 @@ class ReplayHost final : public PollCountingHost {
   // lets the inner host's time run to `deadline`.
   void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
   void passTo(MachineTime t);
+  // `t`, the time poll `thisPoll` would return at, kept within the recorded
+  // end; throws HostExit when the replay has gone past it.
+  MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);
   void checkPlayerKeys();
   void depart(const std::string& what);
 
@@ -50,6 +56,7 @@ class ReplayHost final : public PollCountingHost {
   KeyNoted handedOver_;
   std::string departure_;
   bool stoppedByPlayer_ = false;
+  bool stopRequested_ = false;
   std::vector<KeyPress> playerKeys_;
 };
 
