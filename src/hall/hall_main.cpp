@@ -88,9 +88,11 @@ int run(int argc, char** argv) {
   VerificationQueue queue(workers, static_cast<std::size_t>(waiting),
                           [&] { return std::make_unique<VerifierProcess>(self, options.levels, limits); });
   HallService service(*store, queue, order, options.web);
+  HttpLimits httpLimits;
+  httpLimits.requestSeconds = options.requestSeconds;
   std::unique_ptr<HttpServer> server;
   try {
-    server = std::make_unique<HttpServer>(options.address, options.port, HttpLimits{},
+    server = std::make_unique<HttpServer>(options.address, options.port, httpLimits,
                                           [&service](HttpRequest& r, Answer a) { service.handle(r, a); });
   } catch (const std::exception& e) {
     std::cerr << "tamazkaze-hall: cannot listen on " << options.address << ":" << options.port << ": " << e.what()

@@ -47,6 +47,8 @@ HallOptions parseHallOptions(const std::vector<std::string>& args) {
       o.workers = count(a, value(), 1, 1024);
     } else if (a == "--queue") {
       o.queue = count(a, value(), 1, 100000);
+    } else if (a == "--request-seconds") {
+      o.requestSeconds = count(a, value(), 1, 3600);
     } else if (a == "--web") {
       o.web = value();
     } else if (a == "--verifier") {
@@ -73,6 +75,7 @@ std::string hallUsage() {
          "  --workers N         replays at once, each in a process of its own (default: one per core)\n"
          "  --queue N           submissions that may wait for a worker; more get 503 (default 4 per worker)\n"
          "  --web DIR           the browser game's files, served so that \"watch\" links play\n"
+         "  --request-seconds N the time a client has to send a whole request (default 15)\n"
          "  --help              this text\n"
          "  --version           the version\n";
 }

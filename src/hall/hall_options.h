@@ -14,6 +14,7 @@ struct HallOptions {
   int workers = 0;                  // 0: one per core
   int queue = 0;                    // 0: four per worker
   std::string web;                  // the browser game's files
+  int requestSeconds = 15;          // to send a whole request in
   bool help = false;
   bool version = false;
   bool verifier = false;  // run as a verifier child (internal)

@@ -1,7 +1,6 @@
 #include "hall/http_server.h"
 
 #include <atomic>
-#include <utility>  // before Asio, which uses std::exchange without it
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <list>

@@ -4,7 +4,11 @@
 // the whole request, so a slow sender times out), hands it to the handler
 // and writes its answer, which the handler may give later from another
 // thread. Connections beyond a bound are refused at once.
+// Boost 1.74's Asio uses std::exchange without including <utility>.
+// clang-format off
+#include <utility>
 #include <boost/beast/http.hpp>
+// clang-format on
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,8 +24,9 @@ using Handler = std::function<void(HttpRequest& request, Answer answer)>;
 struct HttpLimits {
   std::size_t headerBytes = 8 * 1024;
   std::size_t bodyBytes = 1024 * 1024;  // the handler bounds each kind of body more closely
-  int requestSeconds = 15;              // from the request's first byte to its last
-  int idleSeconds = 30;                 // between the requests of one connection
+  // From the end of the last answer (or the connection) to the request's
+  // last byte, and for writing an answer.
+  int requestSeconds = 15;
   int connections = 1024;
 };
 

@@ -1,10 +1,13 @@
 #include "support/http_client.h"
 
-#include <algorithm>
+// Boost 1.74's Asio uses std::exchange without including <utility>.
+// clang-format off
+#include <utility>
 #include <boost/asio.hpp>
+// clang-format on
+#include <algorithm>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <utility>  // before Asio, which uses std::exchange without it
 
 namespace tmz::test {
 
