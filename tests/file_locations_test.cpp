@@ -48,12 +48,12 @@ unsigned modeOf(const fs::path& path) {
   return st.st_mode & 07777;
 }
 
-// An installed game in a fresh folder: bin/, share/tamazkaze/ with the
+// An installed game in a fresh folder: bin/, share/games/tamazkaze/ with the
 // shipped files, and a home folder whose data folder is not made yet.
 struct InstalledGame {
   InstalledGame() {
     writeFile(installed / "Levels.dat", "levels");
-    writeFile(installed / "High.dat", "shipped record");
+    writeFile(installed / kShippedPlayerFileName, "shipped record");
     fs::create_directories(home);
     fs::permissions(home, fs::perms::owner_all);
     locations = chooseFileLocations(folders(), {});
@@ -61,7 +61,7 @@ struct InstalledGame {
   DataFolders folders() const { return {folder.path() / "bin", installed, home / ".local" / "share" / "tamazkaze"}; }
 
   GameFolder folder;
-  fs::path installed = folder.path() / "share" / "tamazkaze";
+  fs::path installed = folder.path() / "share" / "games" / "tamazkaze";
   fs::path home = folder.path() / "home";
   FileLocations locations;
   PosixFiles disk;
@@ -112,7 +112,7 @@ TEST(FileLocations, ThePlayersRecordIsMadeFromTheShippedOneWhenFirstNeeded) {
 
   replaceWith(files, "High.dat", "a new best");
   EXPECT_EQ(readAll(files, "High.dat"), "a new best");
-  EXPECT_EQ(readFile(game.installed / "High.dat"), "shipped record") << "the installed files are only read";
+  EXPECT_EQ(readFile(game.installed / kShippedPlayerFileName), "shipped record") << "the installed files are only read";
 }
 
 TEST(FileLocations, ASaveMakesThePlayersFolderToo) {
@@ -124,7 +124,7 @@ TEST(FileLocations, ASaveMakesThePlayersFolderToo) {
 
 TEST(FileLocations, WithoutAShippedRecordThePlayersIsMissing) {
   InstalledGame game;
-  fs::remove(game.installed / "High.dat");
+  fs::remove(game.installed / kShippedPlayerFileName);
   LocatedFiles files(game.locations, game.disk);
   EXPECT_TRUE(files.isMissing("High.dat"));
 }

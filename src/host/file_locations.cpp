@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = FileFailure::Kind;
 
-fs::path shippedPlayerFile(const FileLocations& locations) { return locations.installedFolder / kPlayerFileName; }
+fs::path shippedPlayerFile(const FileLocations& locations) { return locations.installedFolder / kShippedPlayerFileName; }
 
 bool isFolder(const fs::path& path) {
   struct stat st;
@@ -104,7 +104,7 @@ std::string describeFileLocations(const FileLocations& locations, Files& disk) {
     text += fileLine(kPlayerFileName, realPath(locations, kPlayerFileName), disk,
                      "not there yet: made from the shipped one when first needed");
   }
-  text += fileLine(std::string("shipped ") + kPlayerFileName, shipped, disk, "missing");
+  text += fileLine("empty record", shipped, disk, "missing");
   return text;
 }
 

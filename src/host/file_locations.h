@@ -3,7 +3,7 @@
 // them all, scores included, as the build's game folder does. Otherwise the
 // files shipped with the game are read from the installed data folder, and
 // "High.dat" is the player's own, in the player's data folder, first made
-// from the shipped empty record.
+// from the shipped empty record ("High.dat.template").
 #include <filesystem>
 #include <string>
 
@@ -14,6 +14,9 @@ namespace tmz {
 
 // The file a player's game rewrites.
 inline constexpr const char* kPlayerFileName = "High.dat";
+// The empty record installed with the game, under a name no game writes,
+// from which each player's own "High.dat" is first made.
+inline constexpr const char* kShippedPlayerFileName = "High.dat.template";
 // The file that tells a game folder.
 inline constexpr const char* kGameFolderMark = "Levels.dat";
 
