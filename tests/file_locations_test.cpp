@@ -165,6 +165,54 @@ TEST(FileLocations, AFolderThatCannotBeMadeIsNamed) {
   }
 }
 
+// A disk on which no new file can be made under `folder`, as in a
+// read-only home (which root, who runs the tests in CI, would still write).
+class ReadOnlyBelow final : public Files {
+ public:
+  ReadOnlyBelow(Files& disk, fs::path folder) : disk_(disk), folder_(std::move(folder)) {}
+  bool isMissing(const std::string& name) override { return disk_.isMissing(name); }
+  std::unique_ptr<FileReader> openForReading(const std::string& name) override { return disk_.openForReading(name); }
+  std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override {
+    if (name.starts_with(folder_.string()))
+      throw FileFailure{FileFailure::Kind::NoAccess, name, "Read-only file system"};
+    return disk_.openForReplacing(name);
+  }
+
+ private:
+  Files& disk_;
+  fs::path folder_;
+};
+
+TEST(FileLocations, ARecordThatCannotBeMadeIsKeptInMemoryAndSaysWhyOnce) {
+  InstalledGame game;
+  ReadOnlyBelow disk(game.disk, game.home);
+  LocatedFiles files(game.locations, disk);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(readAll(files, "High.dat"), "shipped record");
+  replaceWith(files, "High.dat", "a new best");
+  EXPECT_EQ(readAll(files, "High.dat"), "a new best") << "the record lasts for the run";
+  replaceWith(files, "High.dat", "a better one");
+  EXPECT_EQ(readAll(files, "High.dat"), "a better one");
+  const std::string error = testing::internal::GetCapturedStderr();
+  const fs::path own = game.home / ".local" / "share" / "tamazkaze" / "High.dat";
+  EXPECT_EQ(error, "tamazkaze: the best result is not kept: cannot write " + own.string() +
+                       " (Read-only file system); it lasts until the game ends\n");
+  EXPECT_EQ(files.recordNotKept().find("the best result is not kept"), 0u) << files.recordNotKept();
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_EQ(readFile(game.installed / kShippedPlayerFileName), "shipped record");
+}
+
+TEST(FileLocations, ARecordThatIsThereAndCannotBeWrittenIsTheGamesError) {
+  InstalledGame game;
+  const fs::path own = game.home / ".local" / "share" / "tamazkaze" / "High.dat";
+  writeFile(own, "my record");
+  ReadOnlyBelow disk(game.disk, game.home);
+  LocatedFiles files(game.locations, disk);
+  EXPECT_EQ(readAll(files, "High.dat"), "my record");
+  EXPECT_THROW(files.openForReplacing("High.dat"), FileFailure);
+  EXPECT_TRUE(files.recordNotKept().empty());
+}
+
 TEST(FileLocations, PrintedPathsShowTheFilesInUse) {
   InstalledGame game;
   const std::string text = describeFileLocations(game.locations, game.disk);

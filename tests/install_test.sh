@@ -7,7 +7,9 @@
 # $HOME/.local/share/tamazkaze/High.dat; the next run shows it on HIGH SCORES.
 # Then the game is installed again for that player alone, into ~/.local,
 # the prefix whose data folder is the player's: the record stays as it is,
-# and the game installed there shows it.
+# and the game installed there shows it. Last, a player whose home cannot
+# be written plays a whole game: it ends as usual, and standard error
+# says once why the result is not kept.
 #
 #   install_test.sh BUILD-DIR
 set -uo pipefail
@@ -134,4 +136,13 @@ grep -q '/High.dat$' "$build/install_manifest.txt" && fail "the install writes a
 prefix=$home/.local
 run local "$(high_scores local)"
 cmp -s "$work/after.screen" "$work/local.screen" || fail "the game installed in ~/.local does not show the player's record"
+
+home=$scratch/read-only-home
+mkdir -p "$home"
+[[ -n ${player[*]} ]] && chown nobody:nogroup "$home"
+chmod 555 "$home"
+run read_only "$game"
+reason=$(grep -c "the best result is not kept: cannot write $home/.local (Permission denied)" "$work/read_only.err")
+[[ $reason == 1 ]] || fail "a read-only home is not told once on standard error: $(cat "$work/read_only.err")"
+[[ -e $home/.local ]] && fail "the game wrote into a read-only home"
 finish

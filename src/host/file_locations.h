@@ -9,6 +9,7 @@
 
 #include "host/data_folders.h"
 #include "host/files.h"
+#include "host/memory_files.h"
 
 namespace tmz {
 
@@ -42,6 +43,12 @@ std::filesystem::path realPath(const FileLocations& locations, const std::string
 std::string describeFileLocations(const FileLocations& locations, Files& disk);
 
 // The game's files by name, on `disk`, which takes real paths.
+//
+// Where the player's folder cannot be made, or the player's "High.dat"
+// cannot be made in it (a read-only home), the record is kept in memory
+// from the shipped one for the rest of the run, and the reason is told
+// once on standard error and kept for the window's title. A "High.dat"
+// that is there and fails is the game's run-time error, as ever.
 class LocatedFiles final : public Files {
  public:
   LocatedFiles(FileLocations locations, Files& disk);
@@ -50,13 +57,22 @@ class LocatedFiles final : public Files {
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
 
+  // Why the best result is kept in memory only; empty while it is kept on
+  // the disk.
+  const std::string& recordNotKept() const { return recordNotKept_; }
+
  private:
   bool isPlayerFile(const std::string& name) const;
   // The player's file, made from the shipped one when it is not there yet.
+  // Empty when the record is kept in memory.
   std::string playerFile(bool makeFromShipped);
+  // From now on the record lives in memory, from the shipped one.
+  void keepInMemory(const FileFailure& why);
 
   FileLocations locations_;
   Files& disk_;
+  MemoryFiles memory_;
+  std::string recordNotKept_;
 };
 
 }  // namespace tmz
