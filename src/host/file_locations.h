@@ -9,17 +9,18 @@
 
 #include "host/data_folders.h"
 #include "host/files.h"
+#include "host/game_file_names.h"
 #include "host/memory_files.h"
 
 namespace tmz {
 
 // The file a player's game rewrites.
-inline constexpr const char* kPlayerFileName = "High.dat";
+inline constexpr const char* kPlayerFileName = kHighScoresFileName;
 // The empty record installed with the game, under a name no game writes,
 // from which each player's own "High.dat" is first made.
 inline constexpr const char* kShippedPlayerFileName = "High.dat.template";
 // The file that tells a game folder.
-inline constexpr const char* kGameFolderMark = "Levels.dat";
+inline constexpr const char* kGameFolderMark = kLevelsFileName;
 
 struct FileLocations {
   // Not empty: every name is a file of this folder.
