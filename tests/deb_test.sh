@@ -89,6 +89,8 @@ try_package() {
     /usr/share/man/man6/tamazkaze.6.gz /usr/share/doc/tamazkaze/copyright; do
     [[ -f $file ]] || fail "$file is not installed from $deb"
   done
+  compgen -G "/usr/lib/*games/tamazkaze/tamazkaze-window.so" >/dev/null ||
+    compgen -G "/usr/lib/*/games/tamazkaze/tamazkaze-window.so" >/dev/null || fail "the window module is not installed from $deb"
   grep -q "^License: CC-BY-SA-4.0" /usr/share/doc/tamazkaze/copyright ||
     fail "the copyright file does not carry the font's licence"
 
