@@ -166,8 +166,6 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   FrameStats stats;
   auto press = [&] {
     for (const KeyPress& k : keys) host.pressKey(k);
-    // A key may be followed by a sound: the speaker gets its device ready.
-    if (speaker && !keys.empty()) speaker->expectSound();
     keys.clear();
   };
   for (bool running = true; running;) {
