@@ -3,12 +3,12 @@
 # processor time of a process's threads, and min/median/max of figures.
 
 # Starts a virtual X server on a free display (WIDTHxHEIGHT, default
-# 1024x768); sets DISPLAY and `xserver` (its process id). Stopped when the
+# 1024x768, black root); sets DISPLAY and `xserver` (its process id). Stopped when the
 # script ends.
 start_x_server() {
   local size=${1:-1024x768} dir
   dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -br -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
   xserver=$!
   # shellcheck disable=SC2064
   trap "kill $xserver 2>/dev/null; wait $xserver 2>/dev/null; rm -rf '$dir'" EXIT

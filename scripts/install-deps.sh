@@ -12,7 +12,7 @@ build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc
 # the installed files and the Debian package's tools.
 tests=(
   clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick libxdamage-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   emscripten node-acorn nodejs chromium
   openbox
