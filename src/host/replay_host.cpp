@@ -1,5 +1,6 @@
 #include "host/replay_host.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tmz {
@@ -24,6 +25,7 @@ void ReplayHost::depart(const std::string& what) {
 }
 
 void ReplayHost::beginCall(bool takesKeys) {
+  if (stopRequested_) throw HostExit{HostExit::Reason::ScriptEnded};
   ++position_.callsSincePoll;
   const RunPosition& e = end_.at;
   const RunPosition& p = position_;
@@ -62,6 +64,20 @@ void ReplayHost::passTo(MachineTime t) {
   }
 }
 
+MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
+  // A replay that follows its recording returns from every poll by the
+  // recorded end's time; one that would pass it has left the recording and
+  // ends here rather than run on. Only the last poll may be cut short: the
+  // recorded run can have been ended by its host as that poll returned.
+  const MachineTime end = end_.at.cycle;
+  if (t <= end) return t;
+  if (thisPoll < end_.at.polls) {
+    depart("the game went on past the end of the recording, to cycle " + std::to_string(t));
+    throw HostExit{HostExit::Reason::ScriptEnded};
+  }
+  return std::max(end, inner_.now());
+}
+
 void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
   for (; next_ < keys_.size() && keys_[next_].poll < thisPoll; ++next_) {
@@ -76,7 +92,7 @@ void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
              std::to_string(start) + " to " + std::to_string(deadline));
       t = t < start ? start : deadline;
     }
-    passTo(t);
+    passTo(withinEnd(t, thisPoll));
     position_.polls = thisPoll;
     position_.callsSincePoll = 0;
     position_.cycle = inner_.now();
@@ -86,7 +102,7 @@ void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
     }
     return;
   }
-  passTo(deadline);
+  passTo(withinEnd(deadline, thisPoll));
   position_.polls = thisPoll;
   position_.callsSincePoll = 0;
   position_.cycle = inner_.now();

@@ -42,6 +42,9 @@ class ReplayHost final : public Host {
   // The keys not handed over yet.
   std::size_t keysLeft() const { return keys_.size() - next_; }
   bool stoppedByPlayer() const { return stoppedByPlayer_; }
+  // Ends the replay at the game's next call, as if the recording ended there.
+  void stop() { stopRequested_ = true; }
+  bool stopRequested() const { return stopRequested_; }
 
  private:
   void beginCall(bool takesKeys);
@@ -49,6 +52,9 @@ class ReplayHost final : public Host {
   // lets the inner host's time run to `deadline`.
   void poll(MachineTime deadline, std::vector<KeyPress>& keys);
   void passTo(MachineTime t);
+  // `t`, the time poll `thisPoll` would return at, kept within the recorded
+  // end; throws HostExit when the replay has gone past it.
+  MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);
   void checkPlayerKeys();
   void depart(const std::string& what);
 
@@ -61,6 +67,7 @@ class ReplayHost final : public Host {
   RunPosition position_;
   std::string departure_;
   bool stoppedByPlayer_ = false;
+  bool stopRequested_ = false;
   std::vector<KeyPress> playerKeys_;
 };
 

@@ -56,7 +56,7 @@ tmz::Recording readRecording(const std::string& path) {
 
 // Replays the recording on `host` and tells how it went on standard output.
 int replay(tmz::Host& host, const tmz::Recording& recording, const tmz::CommandLine& cl) {
-  const tmz::ReplayOutcome outcome = tmz::replayGame(host, recording, cl.replayPath);
+  const tmz::ReplayOutcome outcome = tmz::replayGame(host, recording, cl.replayPath, {}, cl.verify);
   std::cout << tmz::replayReport(outcome, recording, cl.replayPath) << std::flush;
   if (cl.verify && !outcome.matches()) return kDiffersStatus;
   return outcome.run.status;

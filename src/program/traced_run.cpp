@@ -37,7 +37,8 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
   try {
     run.status = runEntries(*game, Entry::StartUp, observe);
     run.result.exit = std::to_string(run.status);
-  } catch (const HostExit&) {
+  } catch (const HostExit& exit) {
+    run.hostExit = exit;
     run.status = 0;
     run.result.exit = "closed";
     run.end.hostExit = true;
