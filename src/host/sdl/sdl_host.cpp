@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "host/exit_status.h"
 #include "host/posix_files.h"
 #include "host/sdl/present_log.h"
 #include "host/sdl/quiet_sound_library.h"
@@ -124,7 +125,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   if (startVideo(error)) window = SdlWindow::open(options.scale, options.fullscreen, error);
   if (!window) {
     std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
-    return 1;
+    return exit_status::kNoWindow;
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
