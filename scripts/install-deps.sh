@@ -13,7 +13,7 @@ build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc
 # debian/ is built with dpkg-buildpackage and checked with lintian).
 tests=(
   clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick libxdamage-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   debhelper lintian
   emscripten node-acorn nodejs chromium
