@@ -13,8 +13,8 @@ constexpr int kBufferSamples = 256;
 // The lead covers one buffer and this much lateness of a callback or of
 // the game thread.
 constexpr MachineTime kLeadMargin = millisecondsToCycles(4);
-// Silence, with no key pressed, after which the device is closed.
-constexpr MachineTime kCloseAfter = millisecondsToCycles(5000);
+// Silence, with nothing to come, after which the device is closed.
+constexpr MachineTime kCloseAfter = millisecondsToCycles(250);
 
 }  // namespace
 
@@ -91,12 +91,6 @@ void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   if (state_ == Device::Closed) wakeKeeper(Device::Opening);
 }
 
-void SdlSpeaker::expectSound() {
-  std::lock_guard lock(mutex_);
-  lastKey_ = clock_.now();
-  if (state_ == Device::Closed) wakeKeeper(Device::Opening);
-}
-
 void SdlSpeaker::hold(bool held) {
   std::uint32_t device = 0;
   {
@@ -149,7 +143,6 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(self);
   const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
   const MachineTime now = speaker.clock_.now();
-  bool idle = false;
   {
     std::lock_guard lock(speaker.mutex_);
     SpeakerTiming& timing = *speaker.timing_;
@@ -177,14 +170,13 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
       const MachineTime at = speaker.placed_.front().at;
       speaker.stats_.lag.record(cyclesToSeconds(now - std::min(now, at)) * 1000);
     }
-    idle = now - std::min(now, speaker.lastKey_) > kCloseAfter;
   }
   speaker.synth_->render(reinterpret_cast<std::int16_t*>(stream), count);
   speaker.samplesRendered_ += count;
 
   speaker.silentSamples_ = speaker.synth_->silent() ? speaker.silentSamples_ + count : 0;
   const auto closeAfterSamples = static_cast<std::uint64_t>(cyclesToSeconds(kCloseAfter) * speaker.sampleRate_);
-  if (idle && speaker.silentSamples_ > closeAfterSamples) {
+  if (speaker.silentSamples_ > closeAfterSamples) {
     std::lock_guard lock(speaker.mutex_);
     if (speaker.state_ == Device::Open && speaker.pending_.empty()) speaker.wakeKeeper(Device::Closing);
   }
