@@ -136,7 +136,7 @@ constexpr const char* kAfterOptions =
     "Files:\n"
     "  \"Levels.dat\" and \"High.dat\" (the best result) are kept together in a game folder:\n"
     "  the program's own folder when \"Levels.dat\" is in it, or DIR of --data-dir.\n"
-    "  Otherwise \"Levels.dat\" comes from the installed data folder (../share/tamazkaze\n"
+    "  Otherwise \"Levels.dat\" comes from the installed data folder (../share/games/tamazkaze\n"
     "  from the program's folder) and \"High.dat\" is the player's own,\n"
     "  $XDG_DATA_HOME/tamazkaze/High.dat or else ~/.local/share/tamazkaze/High.dat, first\n"
     "  made from the installed empty record. --print-paths shows the ones in use.\n"

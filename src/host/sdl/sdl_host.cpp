@@ -207,8 +207,6 @@ class WindowSession {
 
   void press() {
     for (const KeyPress& k : keys_) host_.pressKey(k);
-    // A key may be followed by a sound: the speaker gets its device ready.
-    if (speaker_ != nullptr && !keys_.empty()) speaker_->expectSound();
     keys_.clear();
   }
   // A gamepad's keys reach the game only while the machine runs.
