@@ -130,6 +130,11 @@ std::unique_ptr<FileWriter> LocatedFiles::openForReplacing(const std::string& na
   return disk_.openForReplacing(playerFile(false));
 }
 
+std::unique_ptr<FileLock> LocatedFiles::lockForSaving(const std::string& name) {
+  if (!isPlayerFile(name)) return disk_.lockForSaving(realPath(locations_, name).string());
+  return disk_.lockForSaving(playerFile(false));
+}
+
 std::string LocatedFiles::playerFile(bool makeFromShipped) {
   if (locations_.playerFolder.empty()) {
     throw FileFailure{Kind::FolderMissing, kPlayerFileName,

@@ -46,6 +46,7 @@ class LocatedFiles final : public Files {
   bool isMissing(const std::string& name) override;
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+  std::unique_ptr<FileLock> lockForSaving(const std::string& name) override;
 
  private:
   bool isPlayerFile(const std::string& name) const;

@@ -32,6 +32,13 @@ class StopSignals {
   std::array<struct sigaction, 3> previous_{};  // SIGINT, SIGTERM, SIGHUP
 };
 
+// The stop signal caught while StopSignals lives, or 0: for calls that
+// wait outside the game (an output's open or write), which end when one
+// comes.
+int stopSignalCaught();
+// Throws HostExit with Reason::Signal when a stop signal was caught.
+void throwIfStopped();
+
 // The exit status after a stop by `signal`.
 constexpr int stopStatus(int signal) { return 128 + signal; }
 
