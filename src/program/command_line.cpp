@@ -27,6 +27,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw CommandLineError{"option " + a + " needs a value"};
       return args[++i];
     };
+    // An empty name would be no file at all, not a file of no name.
+    auto fileName = [&]() -> const std::string& {
+      const std::string& name = value();
+      if (name.empty()) throw CommandLineError{"option " + a + " needs a file name, not an empty one"};
+      return name;
+    };
     if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--data-dir") {
@@ -35,7 +41,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--print-paths") {
       cl.printPaths = true;
     } else if (a == "--script") {
-      cl.scriptPath = value();
+      cl.scriptPath = fileName();
     } else if (a == "--start-time") {
       const std::string& t = value();
       std::optional<Hundredths> parsed = parseTimeOfDay(t);
@@ -43,11 +49,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.startTime = *parsed;
       cl.startTimeGiven = true;
     } else if (a == "--wav") {
-      cl.wavPath = value();
+      cl.wavPath = fileName();
     } else if (a == "--record") {
-      cl.recordPath = value();
+      cl.recordPath = fileName();
     } else if (a == "--replay") {
-      cl.replayPath = value();
+      cl.replayPath = fileName();
     } else if (a == "--verify") {
       cl.verify = true;
     } else if (a == "--mute") {

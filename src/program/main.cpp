@@ -1,12 +1,12 @@
 // tamazkaze: chooses the host and runs the game.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,16 +16,19 @@
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
 #include "host/output_error.h"
+#include "host/output_file.h"
 #include "host/posix_files.h"
 #include "host/script.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/sdl_host.h"
+#include "host/standard_error.h"
 #include "host/stop_signals.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "program/game_recording.h"
 #include "program/game_replay.h"
 #include "program/icon_art.h"
+#include "program/recording_reader.h"
 #include "program/script_file.h"
 #include "shell/run_game.h"
 #include "version.h"
@@ -41,23 +44,16 @@ constexpr int kDiffersStatus = 4;
 // (EX_SOFTWARE of sysexits.h).
 constexpr int kFailureStatus = 70;
 
+// An output refused (one of the game's own files) is a usage fault.
 int cannotWrite(const std::exception& e) {
-  std::cerr << "tamazkaze: " << e.what() << "\n";
-  return kOutputStatus;
-}
-
-std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
-
-tmz::Recording readRecording(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tmz::RecordingError("cannot read the recording " + path);
-  return tmz::parseRecording(readAll(in), path);
+  tmz::writeStandardErrorLine(e.what());
+  return dynamic_cast<const tmz::OutputRefused*>(&e) != nullptr ? kUsageStatus : kOutputStatus;
 }
 
 // Replays the recording on `host` and tells how it went on standard output.
 int replay(tmz::Host& host, const tmz::Recording& recording, const tmz::CommandLine& cl) {
   const tmz::ReplayOutcome outcome = tmz::replayGame(host, recording, cl.replayPath, {}, cl.verify);
-  std::cout << tmz::replayReport(outcome, recording, cl.replayPath) << std::flush;
+  std::cout << tmz::printable(tmz::replayReport(outcome, recording, cl.replayPath)) << std::flush;
   if (cl.verify && !outcome.matches()) return kDiffersStatus;
   return outcome.run.status;
 }
@@ -84,15 +80,16 @@ int run(int argc, char** argv) {
     } else if (cl.headless && cl.replayPath.empty()) {
       script = parseScript("", "");
     }
-    if (!cl.replayPath.empty()) recording = readRecording(cl.replayPath);
+    if (!cl.replayPath.empty()) recording = readRecordingFile(cl.replayPath);
   } catch (const CommandLineError& e) {
-    std::cerr << "tamazkaze: " << e.message << "\n" << usageText();
+    writeStandardErrorLine(e.message);
+    std::cerr << usageText();
     return kUsageStatus;
   } catch (const ScriptError& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
+    writeStandardErrorLine(e.what());
     return kUsageStatus;
   } catch (const RecordingError& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
+    writeStandardErrorLine(e.what());
     return kUsageStatus;
   }
 
@@ -108,7 +105,7 @@ int run(int argc, char** argv) {
     gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
     if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
     if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
-      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
+      writeStandardErrorLine("--data-dir " + cl.dataDir + " is not a folder");
       return kUsageStatus;
     }
   }
@@ -116,17 +113,20 @@ int run(int argc, char** argv) {
   const FileLocations locations =
       chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
   if (cl.printPaths) {
-    std::cout << describeFileLocations(locations, disk);
+    std::cout << printable(describeFileLocations(locations, disk));
     return 0;
   }
   LocatedFiles files(locations, disk);
+  // No output the command line or a script asks for replaces these.
+  protectDataFiles({{"Levels.dat", realPath(locations, "Levels.dat").string()},
+                    {kPlayerFileName, realPath(locations, kPlayerFileName).string()}});
   // A replay's files are in memory, as its recording began with them.
   std::optional<MemoryFiles> replayed;
   if (recording) {
     try {
       replayed = replayFiles(*recording, files, cl.replayPath);
     } catch (const ReplayRefused& e) {
-      std::cerr << "tamazkaze: " << e.what() << "\n";
+      writeStandardErrorLine(e.what());
       return kUsageStatus;
     }
     cl.startTime = recording->header.startTimeOfDay;
@@ -138,13 +138,21 @@ int run(int argc, char** argv) {
   if (const std::filesystem::path scores = realPath(locations, kPlayerFileName); !recording && !scores.empty()) {
     disk.removeUnfinishedSaves(scores.string());
   }
-  std::ofstream recordOut;
+  // The recording goes to a temporary file beside its name until the run
+  // has ended.
+  std::unique_ptr<OutputFile> recordFile;
+  std::unique_ptr<OutputBuffer> recordBuffer;
+  std::unique_ptr<std::ostream> recordOut;
   if (!cl.recordPath.empty()) {
-    recordOut.open(cl.recordPath, std::ios::binary | std::ios::trunc);
-    if (!recordOut) {
-      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << " (" << std::strerror(errno) << ")\n";
-      return kOutputStatus;
+    try {
+      recordFile = std::make_unique<OutputFile>(cl.recordPath, "the recording");
+    } catch (const OutputError& e) {
+      return cannotWrite(e);
+    } catch (const HostExit& e) {
+      return stopStatus(e.signal);
     }
+    recordBuffer = std::make_unique<OutputBuffer>(*recordFile);
+    recordOut = std::make_unique<std::ostream>(recordBuffer.get());
   }
 
   auto game = [&](Host& host) {
@@ -153,8 +161,8 @@ int run(int argc, char** argv) {
     try {
       if (recording) {
         status = replay(stoppable, *recording, cl);
-      } else if (recordOut.is_open()) {
-        status = recordGame(stoppable, gameFiles, cl.headless ? "headless" : "window", recordOut).status;
+      } else if (recordOut) {
+        status = recordGame(stoppable, gameFiles, cl.headless ? "headless" : "window", *recordOut).status;
       } else {
         auto pc = std::make_unique<Pc>(stoppable);
         status = runGame(*pc);
@@ -170,10 +178,16 @@ int run(int argc, char** argv) {
     return status;
   };
 
+  // The recording is put in place once the run has ended, and a failure
+  // to write it is told; a stop signal's status stays.
   const auto recorded = [&](int status) {
-    if (recordOut.is_open() && !recordOut.good()) {
-      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << "\n";
-      return kOutputStatus;
+    if (!recordFile) return status;
+    try {
+      if (!recordBuffer->failure().empty()) throw OutputError(recordBuffer->failure());
+      recordFile->commit();
+    } catch (const OutputError& e) {
+      const int failed = cannotWrite(e);
+      return signals.caught() != 0 ? status : failed;
     }
     return status;
   };
@@ -183,14 +197,18 @@ int run(int argc, char** argv) {
       if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
     } catch (const OutputError& e) {
       return cannotWrite(e);
+    } catch (const HostExit& e) {
+      return stopStatus(e.signal);
     }
-    const int status = game(host);
+    const int status = recorded(game(host));
     try {
       host.finish();
     } catch (const OutputError& e) {
       return cannotWrite(e);
+    } catch (const HostExit& e) {
+      return stopStatus(e.signal);
     }
-    return recorded(status);
+    return status;
   }
   SdlHostOptions options;
   options.script = std::move(script);
@@ -215,17 +233,32 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// Standard output written to its end, or the one line that says why not:
+// a full disk, a closed pipe.
+bool standardOutputWritten() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  const int error = errno;
+  tmz::writeStandardErrorLine(std::string("cannot write to standard output") +
+                              (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+  return false;
+}
+
 // Whatever escapes the game (no memory, a fault of the program's own) ends
 // it with one line and a status of its own, never an abort.
 int main(int argc, char** argv) {
+  // A reader that goes away is a failure to write, told as one, not a kill.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = kFailureStatus;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::cerr << "tamazkaze: out of memory\n";
   } catch (const std::exception& e) {
-    std::cerr << "tamazkaze: the program failed: " << e.what() << "\n";
+    tmz::writeStandardErrorLine(std::string("the program failed: ") + e.what());
   } catch (...) {
     std::cerr << "tamazkaze: the program failed\n";
   }
-  return kFailureStatus;
+  if (!standardOutputWritten() && status == 0) status = kOutputStatus;
+  return status;
 }
