@@ -33,6 +33,7 @@ StopSignals::StopSignals() {
 
 StopSignals::~StopSignals() {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+  caughtSignal.store(0);
 }
 
 int StopSignals::caught() const { return stopSignalCaught(); }
