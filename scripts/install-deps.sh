@@ -9,11 +9,13 @@ set -euo pipefail
 # without them.
 build=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev fonts-pc nettle-dev)
 # The tests, the benchmarks, the window test's X tools, the validators of
-# the installed files and the Debian package's tools.
+# the installed files and the Debian package's tools (the package from
+# debian/ is built with dpkg-buildpackage and checked with lintian).
 tests=(
   clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick libxdamage-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file
+  debhelper lintian
   emscripten node-acorn nodejs chromium
   openbox
   # the fuzz targets' compiler and its libFuzzer and sanitizer runtimes

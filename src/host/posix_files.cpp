@@ -312,7 +312,9 @@ std::unique_ptr<FileLock> PosixFiles::lockForSaving(const std::string& name) {
   const std::string path = replacedFile(name) + kLockMark;
   // Read-only is enough for a lock, so any player who may save can lock.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) throw openFailure(errno, path, false);
+  // Where no lock can be made (a folder that cannot be written), no save
+  // can be either: the replacing that follows meets the fault and tells it.
+  if (fd < 0) return nullptr;
   auto lock = std::make_unique<PosixLock>(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0) throw noAccess(path, errno);

@@ -24,7 +24,8 @@ class PosixFiles final : public Files {
   bool isMissing(const std::string& name) override;
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
-  // An exclusive lock (flock) of "NAME.lock", beside the file.
+  // An exclusive lock (flock) of "NAME.lock", beside the file; none where
+  // that cannot be made.
   std::unique_ptr<FileLock> lockForSaving(const std::string& name) override;
 
   // Removes the temporary files that saves of `name` left behind when the

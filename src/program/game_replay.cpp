@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game_settings.h"
+#include "host/game_file_names.h"
 #include "host/replay_host.h"
 #include "program/digests.h"
 
@@ -16,7 +17,7 @@ std::string at(std::string_view source, int line) { return std::string(source) +
 MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_view source) {
   std::optional<std::string> levels;
   try {
-    levels = readWholeFile(real, "Levels.dat");
+    levels = readWholeFile(real, kLevelsFileName);
   } catch (const FileFailure& f) {
     throw ReplayRefused(std::string(source) + " cannot be replayed: \"Levels.dat\" cannot be read (" + f.path + ": " +
                         f.reason + ")");
@@ -34,8 +35,8 @@ MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_vie
                         *digest + ")");
   }
   MemoryFiles files;
-  if (levels) files.contents["Levels.dat"] = *levels;
-  if (recording.header.highScores) files.contents["High.dat"] = *recording.header.highScores;
+  if (levels) files.contents[kLevelsFileName] = *levels;
+  if (recording.header.highScores) files.contents[kHighScoresFileName] = *recording.header.highScores;
   return files;
 }
 

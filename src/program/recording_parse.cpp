@@ -6,6 +6,7 @@
 
 #include "program/command_line.h"
 #include "program/recording_file.h"
+#include "shell/entry_points.h"
 
 namespace tmz {
 namespace {

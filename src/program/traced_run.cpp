@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "host/game_file_names.h"
 #include "presentation/pc.h"
 #include "program/digests.h"
 
@@ -49,7 +50,7 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
   run.result.lives = game->session.lives;
   run.result.screen = screenDigest(pc->display);
   try {
-    run.result.highScores = readWholeFile(files, "High.dat");
+    run.result.highScores = readWholeFile(files, kHighScoresFileName);
   } catch (const FileFailure&) {
     run.result.highScores.reset();
   }
