@@ -104,6 +104,8 @@ TEST(HighScores, FileFormsThatLoad) {
        "                   ABCD", "                1235"},
       // Scores above 16 bits are held in 32.
       {"a score of 40000", highFile("ABCD      ", "8000"), "                   ABCD", "                40000"},
+      {"a score of 5 000 zeros and 65", highFile("ABCD      ", std::string(5000, '0') + "65"),
+       "                   ABCD", "                325"},
       {"no file", "", "", "                0"},
   };
   for (const Case& c : cases) {

@@ -70,8 +70,9 @@ TEST(HostileFiles, SpecialGiantAndEndlessFilesEndWithTheirReport) {
       {"Levels.dat", fifo, kStart, "Path/File access error"},
       {"High.dat", zeros, kOpenHighScores, "Path/File access error"},
       {"Levels.dat", zeros, kStart, "Path/File access error"},
-      {"High.dat", giant, kOpenHighScores, "Overflow"},
-      {"Levels.dat", giant, kStart, "Overflow"},
+      // One item of NUL bytes, which holds no number: 0, then the end.
+      {"High.dat", giant, kOpenHighScores, "Input past end of file"},
+      {"Levels.dat", giant, kStart, "Input past end of file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.message);
@@ -107,22 +108,19 @@ TEST(HostileFiles, OnlyPlainFilesAreOpened) {
   EXPECT_TRUE(fs::is_fifo("fifo"));
 }
 
-TEST(HostileFiles, AnItemIsHeldUpToItsBound) {
-  for (const std::size_t size : {std::size_t{1}, kLongestItem, kLongestItem + 1, std::size_t{1} << 22}) {
+TEST(HostileFiles, AnItemOfAnyLengthReadsTheNumberItHolds) {
+  // Zeros in front cost nothing: a file without separators is read in a
+  // fixed room, to the number it holds.
+  for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{4097}, std::size_t{1} << 22}) {
     InputBytes bytes;
     const std::string text = std::string(size - 1, '0') + "7, 8";
     bytes.block.assign(text.begin(), text.end());
-    if (size <= kLongestItem) {
-      EXPECT_EQ(itemValue(readItem(bytes).value()), 7.0) << size;
-      EXPECT_EQ(readItem(bytes), std::optional<std::string>("8")) << size;
-    } else {
-      try {
-        readItem(bytes);
-        ADD_FAILURE() << "an item of " << size << " bytes was read";
-      } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code, ErrorCode::Overflow);
-      }
-    }
+    ItemNumber number;
+    ASSERT_TRUE(readItem(bytes, number)) << size;
+    EXPECT_EQ(number.rounded(), 7) << size;
+    ASSERT_TRUE(readItem(bytes, number)) << size;
+    EXPECT_EQ(number.rounded(), 8) << size;
+    EXPECT_FALSE(readItem(bytes, number)) << size;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "presentation/item_number.h"
 
 namespace tmz {
 
@@ -47,7 +48,7 @@ struct InputBytes {
 struct FileChannel {
   enum class Mode { Closed, Input, Output } mode = Mode::Closed;
   InputBytes input;
-  std::string item;  // the item being read, its room kept between reads
+  ItemNumber item;  // the number of the item being read
   // Output replaces the file only once the close has it all, so a failed
   // write never spoils the old file.
   std::unique_ptr<FileWriter> output;
