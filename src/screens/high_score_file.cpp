@@ -1,7 +1,6 @@
 // Loading and saving the best result in "High.dat".
 #include "screens/high_score_file.h"
 
-#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -38,19 +37,22 @@ void loadHighScore(Pc& pc, HighScoreEntry& entry) {
 
 std::optional<std::int32_t> storedPoints(InputBytes& bytes) {
   try {
-    std::string item;
+    ItemNumber item;
     for (int i = 0; i < 10; ++i) {
       if (!readItem(bytes, item)) return std::nullopt;
-      const double code = std::nearbyint(itemValue(item));
-      if (!(code >= -32768.0 && code <= 32767.0)) return std::nullopt;
+      const std::int64_t code = item.rounded();
+      if (code < -32768 || code > 32767) return std::nullopt;
     }
     if (!readItem(bytes, item)) return std::nullopt;
-    const double points = std::nearbyint(itemValue(item)) * static_cast<double>(kStoredScoreUnit);
-    if (!(points >= std::numeric_limits<std::int32_t>::min() && points <= std::numeric_limits<std::int32_t>::max()))
+    const std::int64_t stored = item.rounded();
+    if (stored < std::numeric_limits<std::int32_t>::min() || stored > std::numeric_limits<std::int32_t>::max())
+      return std::nullopt;
+    const std::int64_t points = stored * kStoredScoreUnit;
+    if (points < std::numeric_limits<std::int32_t>::min() || points > std::numeric_limits<std::int32_t>::max())
       return std::nullopt;
     return static_cast<std::int32_t>(points);
   } catch (const RuntimeError&) {
-    // An item too long to hold, or bytes that could not be read: no record.
+    // Bytes that could not be read: no record.
     return std::nullopt;
   }
 }
