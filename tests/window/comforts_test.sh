@@ -12,6 +12,7 @@
 #     picture shows it dimmed, and after it is back every scripted shot is
 #     the headless one of the same moment, so the worm and the apple timer
 #     went on from where they were; minimised, the same;
+#     a stop signal ends a held game at once, with its status;
 #  3. with --no-focus-pause the game plays on in the background.
 #
 #   comforts_test.sh PATH-TO-TAMAZKAZE SCRATCH-DIR
@@ -225,6 +226,28 @@ if await_window; then
   # Real time = machine time + the time held.
   ((end - start >= script_seconds + 17 + 3)) ||
     fail "the game took $((end - start)) s: the held time was not added to the ${script_seconds} s of the script"
+fi
+cleanup
+pid=
+logo=
+
+# 2b. A stop signal ends a held game at once, with the signal's status.
+step "a stop signal while held"
+folder four
+xlogo -geometry 100x100+1800+900 2>/dev/null &
+logo=$!
+logo_win=$(xdotool search --sync --onlyvisible --name '^xlogo$' | head -1)
+(cd four && exec "$game" --script ../focus.script 2>game.err) &
+pid=$!
+if await_window; then
+  xdotool windowactivate --sync "$win"
+  within 30 test -e four/s02.png || fail "held and stopped: the scripted game did not get going"
+  xdotool windowactivate --sync "$logo_win"
+  within 10 title_is "TAMAZKAZE (paused)" || fail "held and stopped: the window does not say it is paused"
+  kill -TERM "$pid"
+  await_exit 5
+  [[ "$status" == 143 ]] || fail "SIGTERM while held: status $status (143 at once expected)"
+  cmp -s four/High.dat "$game_dir/High.dat" || fail "SIGTERM while held: \"High.dat\" changed"
 fi
 cleanup
 pid=
