@@ -12,7 +12,8 @@
 #     picture shows it dimmed, and after it is back every scripted shot is
 #     the headless one of the same moment, so the worm and the apple timer
 #     went on from where they were; minimised, the same;
-#     a stop signal ends a held game at once, with its status;
+#     a stop signal ends a held game at once, with its status; a stall
+#     (the process stopped) is held as well;
 #  3. with --no-focus-pause the game plays on in the background.
 #
 #   comforts_test.sh PATH-TO-TAMAZKAZE SCRATCH-DIR
@@ -252,6 +253,33 @@ fi
 cleanup
 pid=
 logo=
+
+# 2c. A stall is a hold: the process stopped for 3 s and continued runs on
+#     from the same cycle (the 3 s are added to the run's real time, not
+#     caught up in one burst), and --stats tells of it.
+step "a stall"
+folder five
+start=$(date +%s)
+(cd five && exec "$game" --start-time 12:00:00.00 --stats --script ../focus.script >stats.out 2>game.err) &
+pid=$!
+if await_window; then
+  xdotool windowactivate --sync "$win"
+  within 30 test -e five/s03.png || fail "stalled: the scripted game did not get going"
+  kill -STOP "$pid"
+  sleep 3
+  kill -CONT "$pid"
+  await_exit 90
+  end=$(date +%s)
+  [[ "$status" == 0 ]] || fail "the stalled game: status $status"
+  for i in $(seq -w 1 20); do
+    cmp -s "five/s$i.png" "refs2/s$i.png" || fail "shot s$i after the stall differs from the headless one"
+  done
+  ((end - start >= script_seconds + 3)) ||
+    fail "the game took $((end - start)) s: the stall was caught up instead of held"
+  grep -Eq "stalls held .*: [0-9]+, ([3-9]|[1-9][0-9])\." five/stats.out || fail "--stats does not tell of the stall: $(cat five/stats.out)"
+fi
+cleanup
+pid=
 
 # 3. With --no-focus-pause the game plays on in the background.
 step "--no-focus-pause"
