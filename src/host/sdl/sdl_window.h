@@ -55,7 +55,7 @@ class SdlWindow {
   // Presents the picture that waited, once its time has come; true if it
   // did.
   bool presentIfDue();
-  // Shows the last picture again in full, after the window was uncovered,
+  // Presents the last frame again in full, after the window was uncovered,
   // resized or rescaled, paused or resumed, or the renderer lost its
   // textures.
   void redraw();
@@ -74,6 +74,15 @@ class SdlWindow {
   // The paused look: the picture dimmed, the pointer shown and the title
   // saying so. Takes effect at the next present or redraw.
   void setPaused(bool paused);
+
+  // A few words after the title for a moment ("screenshot in ...", the
+  // new scaling), and words that stay ("the best result is not kept").
+  void showNotice(std::string notice);
+  void setLastingNotice(std::string notice);
+  // Milliseconds until the notice goes; -1 when none shows.
+  int msUntilNoticeEnds() const;
+  // Takes the notice away once its time is up.
+  void endNoticeIfDue();
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
@@ -95,6 +104,9 @@ class SdlWindow {
   Scaling scaling_ = Scaling::Aspect;
   bool fullscreen_ = false;
   bool paused_ = false;
+  std::string notice_, lastingNotice_;
+  std::chrono::steady_clock::time_point noticeEnds_{};
+  void showTitle();
   // The window's size before it filled the screen, given back after.
   int windowedWidth_ = 0, windowedHeight_ = 0;
 
