@@ -198,5 +198,50 @@ TEST(HostileFiles, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
   EXPECT_EQ(folder.read("High.dat"), "new");
 }
 
+TEST(HostileFiles, AFileIsReplacedThroughLinksOnlyOfTheUsersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t kOther = 12345;
+  struct Case {
+    const char* what;
+    uid_t linkOwner, middleOwner, targetOwner;  // middleOwner 0: no link in between
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"the user's own link to the user's own file", 0, 0, 0, true},
+      {"a link to another user's file", 0, 0, kOther, false},
+      {"another user's link", kOther, 0, 0, false},
+      {"a link through another user's link", 0, kOther, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    folder.write("target", kOldHighScores);
+    ASSERT_EQ(::chown("target", c.targetOwner, 0), 0);
+    if (c.middleOwner != 0) {
+      ASSERT_EQ(::symlink("target", "middle"), 0);
+      ASSERT_EQ(::lchown("middle", c.middleOwner, 0), 0);
+    }
+    ASSERT_EQ(::symlink(c.middleOwner != 0 ? "middle" : "target", "High.dat"), 0);
+    ASSERT_EQ(::lchown("High.dat", c.linkOwner, 0), 0);
+    PosixFiles files;
+    if (c.replaced) {
+      const auto writer = files.openForReplacing("High.dat");
+      writer->write("new");
+      writer->commit();
+    } else {
+      try {
+        files.openForReplacing("High.dat");
+        ADD_FAILURE() << "replaced";
+      } catch (const FileFailure& f) {
+        EXPECT_EQ(f.path, "High.dat");
+        EXPECT_NE(f.reason.find("another user's"), std::string::npos) << f.reason;
+      }
+      EXPECT_THROW(files.lockForSaving("High.dat"), FileFailure);
+    }
+    EXPECT_TRUE(fs::is_symlink("High.dat"));
+    EXPECT_EQ(folder.read("target"), c.replaced ? "new" : kOldHighScores);
+  }
+}
+
 }  // namespace
 }  // namespace tmz::test

@@ -145,6 +145,12 @@ std::unique_ptr<FileWriter> LocatedFiles::openForReplacing(const std::string& na
   return disk_.openForReplacing(own);
 }
 
+std::unique_ptr<FileLock> LocatedFiles::lockForSaving(const std::string& name) {
+  if (!isPlayerFile(name)) return disk_.lockForSaving(realPath(locations_, name).string());
+  const std::string own = playerFile(false);
+  return own.empty() ? nullptr : disk_.lockForSaving(own);
+}
+
 std::string LocatedFiles::playerFile(bool makeFromShipped) {
   if (locations_.playerFolder.empty()) {
     throw FileFailure{Kind::FolderMissing, kPlayerFileName,

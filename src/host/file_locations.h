@@ -57,6 +57,7 @@ class LocatedFiles final : public Files {
   bool isMissing(const std::string& name) override;
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+  std::unique_ptr<FileLock> lockForSaving(const std::string& name) override;
 
   // Why the best result is kept in memory only; empty while it is kept on
   // the disk.

@@ -32,6 +32,13 @@ class StopSignals {
   std::array<struct sigaction, 3> previous_{};  // SIGINT, SIGTERM, SIGHUP
 };
 
+// The stop signal caught while StopSignals lives, or 0: for calls that
+// wait outside the game (an output's open or write), which end when one
+// comes.
+int stopSignalCaught();
+// Throws HostExit with Reason::Signal when a stop signal was caught.
+void throwIfStopped();
+
 // A host that passes every call on to another, but throws HostExit with
 // Reason::Signal at the first call after a stop signal was caught (reading
 // the clock aside). Its poll points read the inner host's keys-waiting flag,

@@ -123,6 +123,28 @@ void closeFile(Pc& pc) {
   f.mode = FileChannel::Mode::Closed;
 }
 
+// Neither is a poll point: a save takes the same host calls as ever, so
+// recorded games replay as they were recorded.
+std::unique_ptr<FileLock> lockForSaving(Pc& pc, const std::string& name) {
+  try {
+    return pc.host.files().lockForSaving(name);
+  } catch (const FileFailure& failure) {
+    raiseFileError(failure);
+  }
+}
+
+std::optional<InputBytes> fileBytes(Pc& pc, const std::string& name) {
+  std::optional<InputBytes> bytes;
+  try {
+    if (pc.host.files().isMissing(name)) return bytes;
+    bytes.emplace();
+    bytes->file = pc.host.files().openForReading(name);
+  } catch (const FileFailure& failure) {
+    raiseFileError(failure);
+  }
+  return bytes;
+}
+
 void closeFileAfterError(Pc& pc) {
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) discardOutput(f);
