@@ -68,7 +68,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   std::vector<KeyPress> keys;
 
   // Drawing and polling the keyboard hands nothing over: a step half drawn
-  // is never shown.
+  // is never presented.
   drawn.pixels[0] = 1;
   ++drawn.version;
   host.takeKeys(keys);

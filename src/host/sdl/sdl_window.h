@@ -55,7 +55,7 @@ class SdlWindow {
   // Presents the picture that waited, once its time has come; true if it
   // did.
   bool presentIfDue();
-  // Shows the last picture again in full, after the window was uncovered,
+  // Presents the last frame again in full, after the window was uncovered,
   // resized or rescaled, paused or resumed, or the renderer lost its
   // textures.
   void redraw();
