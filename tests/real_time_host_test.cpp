@@ -80,18 +80,36 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   EXPECT_EQ(shown.pixels[0], 1);
   EXPECT_EQ(wakes, 1);
 
-  // A second change in the same frame waits for the next frame's start,
-  // and goes out then, inside the wait.
+  // A second change in the same frame waits for the next frame. A wait
+  // that ends in that frame leaves it to the game's next rest there, so it
+  // goes out with what the game draws as it wakes, not in that one's place.
   drawn.pixels[0] = 2;
   ++drawn.version;
   host.waitUntil(millisecondsToCycles(2), keys);
   EXPECT_FALSE(host.takeFrame(shown));
   host.waitUntil(frameStart(1) + 1, keys);
+  EXPECT_FALSE(host.takeFrame(shown));
+  // A wait as short as the retrace window passes at once, at rest or not.
+  host.waitUntil(frameStart(1) + 1 + FramePacer::kShortestSleep, keys);
+  EXPECT_EQ(host.now(), frameStart(1) + 1 + FramePacer::kShortestSleep);
+  EXPECT_FALSE(host.takeFrame(shown));
+  drawn.pixels[1] = 3;
+  ++drawn.version;
+  host.waitUntil(frameStart(1) + 1000, keys);
   EXPECT_TRUE(host.takeFrame(shown));
   EXPECT_EQ(shown.pixels[0], 2);
+  EXPECT_EQ(shown.pixels[1], 3);
+
+  // A change that waits through a wait lasting past the next frame goes
+  // out at that frame's start, inside the wait.
+  drawn.pixels[0] = 4;
+  ++drawn.version;
+  host.waitUntil(frameStart(3) + 1, keys);
+  EXPECT_TRUE(host.takeFrame(shown));
+  EXPECT_EQ(shown.pixels[0], 4);
 
   const FrameStats stats = host.stats();
-  EXPECT_EQ(stats.published, 2u);
+  EXPECT_EQ(stats.published, 3u);
   EXPECT_EQ(stats.overtaken, 0u);
 }
 

@@ -38,6 +38,18 @@ void RealTimeHost::refreshKeysWaiting() {
 }
 
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkOpen();
+  if (FramePacer::passesAtOnce(now_, deadline) && !(script_.active() && script_.nextTime() <= deadline)) {
+    // Too short to sleep: the keys that came meanwhile, if any, and on.
+    std::lock_guard lock(inputMutex_);
+    if (!paused_ && !arrived_.empty()) {
+      keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+      arrived_.clear();
+    }
+    now_ = deadline;
+    refreshKeysWaitingLocked();
+    return;
+  }
   bool slept = false;
   for (;;) {
     checkOpen();
@@ -46,8 +58,9 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     const MachineTime real = clock_.now();
     const MachineTime reached = std::max(now_, std::min(real, deadline));
     // The game rests here: what it has drawn goes to the display (or, when
-    // this frame had its picture, at the next frame's start).
-    publish(reached);
+    // this frame had its picture, in the next frame). Once the wait is
+    // over the game draws next, so nothing is sent as it ends.
+    if (!slept || reached < deadline) publish(reached);
     if (script_.active() && script_.nextTime() <= reached) {
       now_ = std::max(now_, script_.nextTime());
       if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
@@ -59,7 +72,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     }
     MachineTime wake = deadline;
     if (script_.active()) wake = std::min(wake, script_.nextTime());
-    if (unpublishedChange()) wake = std::min(wake, pacer_.nextFrameStart());
+    if (picture_ != nullptr) wake = std::min(wake, pacer_.wakeToPresent(*picture_, deadline));
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
@@ -79,7 +92,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     slept = true;
     // A pause or a resume wakes the wait too: the time to wake at changes.
     const std::uint64_t pauseChanges = pauseChanges_;
-    inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {
+    clock_.sleepUntil(lock, inputArrived_, wake, [&] {
       return (!paused_ && !arrived_.empty()) || pauseChanges_ != pauseChanges ||
              closed_.load(std::memory_order_acquire);
     });

@@ -12,7 +12,9 @@
 // The picture is handed over when the game is about to wait, so the display
 // gets what the game has drawn when it rests, never a step half drawn: at
 // most one picture per emulated frame, and a change drawn in a frame that
-// already had its picture goes out at the next frame's start.
+// already had its picture goes out in the next one (FramePacer says when).
+// A wait as short as the retrace window is not slept: machine time moves
+// on at once, so the game wakes once a frame.
 //
 // The display thread can pause the whole machine (while the window is in
 // the background): the clock stops, keys wait, and the game, at its next
@@ -77,7 +79,6 @@ class RealTimeHost final : public Host {
   // Hands the picture over when it changed and a new frame began since the
   // last hand-over, so the display gets at most one picture per frame.
   void publish(MachineTime t);
-  bool unpublishedChange() const { return picture_ != nullptr && pacer_.changed(*picture_); }
 
   SteadyMachineClock& clock_;
   ScriptRunner script_;
