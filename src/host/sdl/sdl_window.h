@@ -77,6 +77,8 @@ class SdlWindow {
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
+  // SDL's window, for what needs the window system under it.
+  SDL_Window* sdlWindow() const { return window_; }
 
  private:
   SdlWindow() = default;
