@@ -113,6 +113,40 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   EXPECT_EQ(stats.overtaken, 0u);
 }
 
+TEST(RealTimeHost, TheDisplaysCopyFollowsEveryFrameFromTheChangesAlone) {
+  // On a stepped clock, a frame a wait: the game draws here and there,
+  // changes the palette once, and the display takes the frames only now
+  // and then, so changes pile up between takes; its copy is the game's
+  // picture each time, and the parts it is told of cover every difference.
+  SteadyMachineClock clock{SteadyMachineClock::Stepped{}};
+  MemoryFiles files;
+  RealTimeHost host(clock, {}, 0, {}, {}, files);
+  Picture drawn, shown, presented;
+  host.attachPicture(drawn);
+  std::vector<KeyPress> keys;
+  std::vector<PictureRect> changed;
+  const auto draw = [&](std::size_t at, std::uint8_t v) {
+    drawn.pixels[at] = v;
+    ++drawn.version;
+  };
+  for (int frame = 1; frame <= 40; ++frame) {
+    draw(static_cast<std::size_t>(frame * 997) % drawn.pixels.size(), static_cast<std::uint8_t>(frame));
+    if (frame % 7 == 0) draw(static_cast<std::size_t>(frame * 331) % drawn.pixels.size(), 200);
+    if (frame == 20) {
+      drawn.palette[5] = 63;
+      ++drawn.version;
+    }
+    host.waitUntil(frameStart(static_cast<std::uint64_t>(frame)), keys);
+    if (frame % 3 != 0) continue;
+    ASSERT_TRUE(host.takeChanges(shown, changed));
+    EXPECT_EQ(shown.pixels, drawn.pixels) << "frame " << frame;
+    EXPECT_EQ(shown.palette, drawn.palette) << "frame " << frame;
+    copyRects(shown, changed, presented);
+    EXPECT_EQ(presented.pixels, shown.pixels) << "frame " << frame;
+    changed.clear();
+  }
+}
+
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {
   SteadyMachineClock clock;
   MemoryFiles files;

@@ -122,9 +122,12 @@ void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 
 void RealTimeHost::publish(MachineTime t) {
   if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
+  // Only what changed is copied, and the display is told what that was.
+  findChanges(published_, *picture_, found_);
   {
     std::lock_guard lock(pictureMutex_);
-    published_ = *picture_;
+    copyRects(*picture_, found_, published_);
+    addChanges(untaken_, found_);
   }
   pacer_.presented(*picture_, t);
   ++stats_.published;
@@ -176,6 +179,16 @@ bool RealTimeHost::takeFrame(Picture& out) {
   std::lock_guard lock(pictureMutex_);
   if (published_.version == out.version) return false;
   out = published_;
+  return true;
+}
+
+bool RealTimeHost::takeChanges(Picture& out, std::vector<PictureRect>& changed) {
+  frameWaiting_.store(false);
+  std::lock_guard lock(pictureMutex_);
+  if (published_.version == out.version) return false;
+  copyRects(published_, untaken_, out);
+  addChanges(changed, untaken_);
+  untaken_.clear();
   return true;
 }
 

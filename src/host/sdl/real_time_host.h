@@ -31,6 +31,7 @@
 #include "host/host.h"
 #include "host/script.h"
 #include "host/sdl/frame_stats.h"
+#include "host/sdl/picture_changes.h"
 #include "host/sdl/steady_machine_clock.h"
 
 namespace tmz {
@@ -65,6 +66,10 @@ class RealTimeHost final : public Host {
   void pause(bool paused);
   // Copies the newest published frame into `out` when it differs from it.
   bool takeFrame(Picture& out);
+  // The same for the display's own copy, `out` being the picture of every
+  // call before: only the parts changed since then are copied, and added
+  // to `changed`.
+  bool takeChanges(Picture& out, std::vector<PictureRect>& changed);
 
   // The pictures published and overtaken and the wake-up lateness; read
   // once the game thread has ended.
@@ -101,7 +106,10 @@ class RealTimeHost final : public Host {
   std::uint64_t pauseChanges_ = 0;  // guarded by inputMutex_
 
   std::mutex pictureMutex_;
-  Picture published_;  // guarded by pictureMutex_
+  Picture published_;  // written under pictureMutex_ by the game thread, which alone may read it without
+  // What changed in published_ since takeChanges last took it.
+  std::vector<PictureRect> untaken_;  // guarded by pictureMutex_
+  std::vector<PictureRect> found_;    // game thread only
   std::atomic<bool> frameWaiting_{false};
 };
 

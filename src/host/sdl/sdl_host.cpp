@@ -190,7 +190,7 @@ class WindowSession {
         redraw_ = true;
         break;
       case WindowKey::Screenshot:
-        host_.takeFrame(frame_);
+        host_.takeChanges(frame_, frameChanges_);
         try {
           writeStandardErrorLine("screenshot saved as " + screenshots_.save(frame_));
         } catch (const std::runtime_error& failed) {
@@ -231,13 +231,14 @@ class WindowSession {
   // A new frame (or one a screenshot took) is presented where it changed;
   // an uncovered, resized or rescaled window is drawn again in full.
   void present() {
-    if (newFrame_) host_.takeFrame(frame_);
+    if (newFrame_) host_.takeChanges(frame_, frameChanges_);
     newFrame_ = false;
     if (!running_) return;
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
       const auto handedOver = std::chrono::steady_clock::now();
-      presentLog_.presented(clock_, handedOver, window_.present(frame_));
+      presentLog_.presented(clock_, handedOver, window_.present(frame_, frameChanges_));
+      frameChanges_.clear();
       if (stats_.presented++ == 0) {
         stats_.firstFrameSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
@@ -266,6 +267,7 @@ class WindowSession {
   bool newFrame_ = false;
   bool redraw_ = false;
   Picture frame_;
+  std::vector<PictureRect> frameChanges_;  // in frame_ since it was last presented
   std::uint64_t presentedVersion_ = 0;
 };
 
