@@ -42,14 +42,20 @@ void DisplayWake::notify(unsigned what) {
 
 bool DisplayWake::handle(const SDL_Event& e) { return e.type == wakeType_; }
 
+bool DisplayWake::next(SDL_Event& e) {
+  if (connectionFd_ < 0) return SDL_PollEvent(&e) != 0;
+  return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 bool DisplayWake::wait(SDL_Event& e, int timeoutMs) {
   if (connectionFd_ < 0) return (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) != 0;
   const Uint64 start = SDL_GetTicks64();
+  // Reading the window system's events once flushes what this thread drew
+  // and moves the events the X library has read already into SDL's queue,
+  // so the poll sees everything that is still to come.
+  SDL_PumpEvents();
   for (;;) {
-    // Reading SDL's events first also moves those the X library has read
-    // already into SDL's queue, and flushes what this thread drew, so the
-    // poll sees everything that is still to come.
-    if (SDL_PollEvent(&e) != 0) return true;
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     if (wakes_.load() != 0) return false;
     int left = -1;
     if (timeoutMs >= 0) {
@@ -67,6 +73,7 @@ bool DisplayWake::wait(SDL_Event& e, int timeoutMs) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = read(eventFd_, &count, sizeof count);
     }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) SDL_PumpEvents();
   }
 }
 

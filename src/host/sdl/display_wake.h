@@ -27,6 +27,9 @@ class DisplayWake {
   // false when the wait timed out (timeoutMs >= 0) or a wake came, which
   // takeWakes then tells. A timeout of -1 waits without end.
   bool wait(SDL_Event& e, int timeoutMs);
+  // The next event that has come already, if any: the window system is
+  // read again only at the next wait.
+  bool next(SDL_Event& e);
   // The wakes since the last call, as the bits kFrame and kEnded; the
   // fallback's events count too once handle() has seen them.
   unsigned takeWakes() { return wakes_.exchange(0); }

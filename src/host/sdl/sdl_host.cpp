@@ -112,8 +112,8 @@ class WindowSession {
         gamepads_->update(keys_);
         pressOrDrop();
       }
-      if (!got) got = SDL_PollEvent(&e) != 0;
-      for (; got; got = SDL_PollEvent(&e) != 0) handle(e);
+      if (!got) got = wake_.next(e);
+      for (; got; got = wake_.next(e)) handle(e);
       followPause();
       present();
     }
