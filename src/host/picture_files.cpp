@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/output_error.h"
+#include "host/output_file.h"
 
 namespace tmz {
 namespace {
@@ -17,17 +18,12 @@ namespace {
   throw OutputError("cannot write " + path + ": " + why);
 }
 
-// Writes the bytes to the file, made or emptied first. A failure leaves the
-// file as it is: whatever the name means (a device, say), it is never
-// removed.
+// Writes the bytes to the file, whole or not at all: the old file stays
+// until the new one is complete.
 void writeFile(const std::string& path, const void* bytes, std::size_t size) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) cannotWrite(path, std::strerror(errno));
-  const bool written = std::fwrite(bytes, 1, size, out) == size && std::fflush(out) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (!written) cannotWrite(path, std::strerror(writeError));
-  if (!closed) cannotWrite(path, std::strerror(errno));
+  OutputFile out(path);
+  out.write(std::string_view(static_cast<const char*>(bytes), size));
+  out.commit();
 }
 
 }  // namespace

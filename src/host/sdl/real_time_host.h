@@ -20,6 +20,14 @@
 // the background): the clock stops, keys wait, and the game, at its next
 // wait, sleeps until the machine is resumed and runs on from the same
 // cycle.
+//
+// Threads and locks: the game thread runs the game and calls this host;
+// the event (display) thread presses keys, holds and closes, and takes the
+// pictures. inputMutex_ guards the keys, the hold and the clock's hold;
+// pictureMutex_ guards the published picture alone. Neither is held while
+// calling out (the speaker, pictureReady_) or while taking the other, so
+// no order between them arises. The speaker's own locks, with the audio
+// callback and the device keeper, are in sdl_speaker.h.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -92,6 +92,7 @@ void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
 }
 
 void SdlSpeaker::hold(bool held) {
+  const std::lock_guard pausing(pauseMutex_);
   std::uint32_t device = 0;
   {
     std::lock_guard lock(mutex_);
@@ -129,9 +130,22 @@ void SdlSpeaker::keep() {
       timing_->restart();
       state_ = Device::Open;
       // Newly opened, the device is paused and its callback not running.
-      if (!held_) SDL_PauseAudioDevice(device_, 0);
+      lock.unlock();
+      unpauseUnlessHeld();
+      lock.lock();
     }
   }
+}
+
+void SdlSpeaker::unpauseUnlessHeld() {
+  const std::lock_guard pausing(pauseMutex_);
+  std::uint32_t device = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!held_ && state_ == Device::Open) device = device_;
+  }
+  // Outside the lock, as in hold().
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
 SoundStats SdlSpeaker::stats() {

@@ -12,6 +12,14 @@
 //
 // The game thread hands the changes over in a queue of fixed size under a
 // lock; the callback takes them and renders without allocating.
+//
+// The lock rules of the window's four threads (game, event, audio
+// callback, device keeper): the audio callback runs under SDL's device
+// lock and takes mutex_, so nothing calls into the device (pause, close)
+// while holding mutex_; pausing and closing wait for a callback in
+// progress. pauseMutex_ puts the pauses of hold() (event thread) and of
+// the keeper in order and is taken before mutex_, never under it. The
+// game thread only takes mutex_, briefly, to hand over changes and keys.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -77,6 +85,9 @@ class SdlSpeaker {
   // Opens and closes the device when asked.
   void keep();
   void wakeKeeper(Device wanted);  // with mutex_ held
+  // Starts an open device playing unless the machine is held; without
+  // mutex_ held.
+  void unpauseUnlessHeld();
 
   const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
@@ -86,6 +97,7 @@ class SdlSpeaker {
   std::uint64_t samplesRendered_ = 0;    // audio thread only
   std::uint64_t silentSamples_ = 0;      // audio thread only
 
+  std::mutex pauseMutex_;  // before mutex_: one pause or unpause of the device at a time
   std::mutex mutex_;
   std::condition_variable keeperWake_;
   Device state_ = Device::Closed;  // guarded by mutex_

@@ -30,7 +30,11 @@ WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths 
       startTimeOfDay_(startTimeOfDay),
       files_(files),
       clock_(browser.nowMs()),
-      lastYieldMs_(browser.nowMs()) {}
+      lastYieldMs_(browser.nowMs()) {
+  // Scripted, poll points ask only for a due key; played, the host is asked
+  // at every poll point, which also presents a due frame.
+  if (scripted_) setKeysWaiting(script_.keyDue(now_));
+}
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
   if (scripted_) {
@@ -43,6 +47,7 @@ void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
   try {
     script_.waitVirtual(now_, deadline, picture_, keys);
+    setKeysWaiting(script_.keyDue(now_));
   } catch (const HostExit&) {
     drawNow();
     throw;
@@ -84,6 +89,7 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
 void WebHost::takeKeys(std::vector<KeyPress>& keys) {
   if (scripted_) {
     if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+    setKeysWaiting(script_.keyDue(now_));
     return;
   }
   drawIfDue(now_);
