@@ -118,7 +118,7 @@ bool LocatedFiles::isPlayerFile(const std::string& name) const {
 
 bool LocatedFiles::isMissing(const std::string& name) {
   if (!isPlayerFile(name)) return disk_.isMissing(realPath(locations_, name).string());
-  if (!recordNotKept_.empty()) return memory_.isMissing(name);
+  if (notKept_.load(std::memory_order_relaxed)) return memory_.isMissing(name);
   const fs::path own = realPath(locations_, name);
   return (own.empty() || disk_.isMissing(own.string())) && disk_.isMissing(shippedPlayerFile(locations_).string());
 }
@@ -156,7 +156,7 @@ std::string LocatedFiles::playerFile(bool makeFromShipped) {
     throw FileFailure{Kind::FolderMissing, kPlayerFileName,
                       "no folder for the player's files: neither XDG_DATA_HOME nor HOME is an absolute path"};
   }
-  if (!recordNotKept_.empty()) return {};
+  if (notKept_.load(std::memory_order_relaxed)) return {};
   const std::string own = realPath(locations_, kPlayerFileName).string();
   if (makeFromShipped && !disk_.isMissing(own)) return own;
   try {
@@ -185,6 +185,7 @@ std::string LocatedFiles::playerFile(bool makeFromShipped) {
 void LocatedFiles::keepInMemory(const FileFailure& why) {
   memory_.contents[kPlayerFileName] = readAll(disk_, shippedPlayerFile(locations_).string());
   recordNotKept_ = "the best result is not kept: cannot write " + why.path + " (" + why.reason + ")";
+  notKept_.store(true, std::memory_order_release);
   writeStandardErrorLine(recordNotKept_ + "; it lasts until the game ends");
 }
 

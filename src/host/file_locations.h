@@ -4,6 +4,7 @@
 // files shipped with the game are read from the installed data folder, and
 // "High.dat" is the player's own, in the player's data folder, first made
 // from the shipped empty record ("High.dat.template").
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -60,8 +61,10 @@ class LocatedFiles final : public Files {
   std::unique_ptr<FileLock> lockForSaving(const std::string& name) override;
 
   // Why the best result is kept in memory only; empty while it is kept on
-  // the disk.
-  const std::string& recordNotKept() const { return recordNotKept_; }
+  // the disk. Another thread (the window's) may ask.
+  std::string recordNotKept() const {
+    return notKept_.load(std::memory_order_acquire) ? recordNotKept_ : std::string();
+  }
 
  private:
   bool isPlayerFile(const std::string& name) const;
@@ -75,6 +78,7 @@ class LocatedFiles final : public Files {
   Files& disk_;
   MemoryFiles memory_;
   std::string recordNotKept_;
+  std::atomic<bool> notKept_{false};
 };
 
 }  // namespace tmz

@@ -158,7 +158,7 @@ constexpr const char* kAfterOptions =
     "Keys of the window (the game never sees them):\n"
     "  Alt+Enter, F11     whole screen on and off\n"
     "  Shift+F11          next scaling: 4:3, 4:3 in whole blocks, square pixels\n"
-    "  F12, Print Screen  screenshot: tamazkaze-0001.png upward, in $XDG_PICTURES_DIR\n"
+    "  F12                screenshot: tamazkaze-0001.png upward, in $XDG_PICTURES_DIR\n"
     "                     (else beside \"High.dat\"); never writes over a file\n"
     "  gamepad            D-pad or left stick: arrows; A, Start: Enter; B, Back: Esc\n"
     "The game holds while its window is in the background or minimised.\n";

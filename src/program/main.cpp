@@ -240,6 +240,7 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
   if (cl.integerScale) options.scaling = Scaling::Integer;
   if (cl.squarePixels) options.scaling = Scaling::Square;
   options.focusPause = cl.focusPause;
+  if (files.located) options.recordNotKept = [&located = *files.located] { return located.recordNotKept(); };
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
   // Screenshots go to the player's pictures, else beside the best result.

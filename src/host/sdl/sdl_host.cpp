@@ -114,6 +114,13 @@ class WindowSession {
       }
       if (!got) got = wake_.next(e);
       for (; got; got = wake_.next(e)) handle(e);
+      window_.endNoticeIfDue();
+      if (!recordNoticeShown_ && options_.recordNotKept) {
+        if (std::string why = options_.recordNotKept(); !why.empty()) {
+          window_.setLastingNotice(std::move(why));
+          recordNoticeShown_ = true;
+        }
+      }
       followPause();
       present();
     }
@@ -135,8 +142,9 @@ class WindowSession {
   // read or a frame waits for the display's next refresh.
   bool waitForEvent(SDL_Event& e) {
     int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
-    const int presentIn = window_.msUntilPresent();
-    if (presentIn >= 0 && (timeout < 0 || presentIn < timeout)) timeout = presentIn;
+    for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
+      if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+    }
     const bool got = wake_.wait(e, timeout);
     const unsigned wakes = wake_.takeWakes();
     if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
@@ -187,12 +195,15 @@ class WindowSession {
       case WindowKey::Scaling:
         window_.setScaling(nextScaling(window_.scaling()));
         writeStandardErrorLine("scaling: " + std::string(scalingName(window_.scaling())));
+        window_.showNotice(std::string(scalingName(window_.scaling())));
         redraw_ = true;
         break;
       case WindowKey::Screenshot:
         host_.takeChanges(frame_, frameChanges_);
         try {
-          writeStandardErrorLine("screenshot saved as " + screenshots_.save(frame_));
+          const std::string path = screenshots_.save(frame_);
+          writeStandardErrorLine("screenshot saved as " + path + " and " + wideScreenshotPath(path));
+          window_.showNotice("screenshot in " + screenshots_.folder());
         } catch (const std::runtime_error& failed) {
           writeStandardErrorLine(failed.what());
         }
@@ -263,6 +274,7 @@ class WindowSession {
   std::vector<KeyPress> keys_;
   PauseReasons pauseReasons_;
   bool paused_ = false;
+  bool recordNoticeShown_ = false;
   bool running_ = true;
   bool newFrame_ = false;
   bool redraw_ = false;

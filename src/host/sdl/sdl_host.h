@@ -31,8 +31,11 @@ struct SdlHostOptions {
   Scaling scaling = Scaling::Aspect;         // how the picture fills the window
   bool focusPause = true;                    // pause the machine while the window is in the background
   std::string pictureFolder = ".";           // where screenshots go
-  WindowIcon icon;                           // empty: the desktop's own
-  bool stats = false;                        // print the frame-pacing figures at the end
+  // Why the best result is not kept, once the files know (any thread may
+  // ask); empty while it is.
+  std::function<std::string()> recordNotKept;
+  WindowIcon icon;     // empty: the desktop's own
+  bool stats = false;  // print the frame-pacing figures at the end
   std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };
 

@@ -333,7 +333,41 @@ void SdlWindow::setPaused(bool paused) {
     SDL_SetTextureColorMod(texture_, level, level, level);
   }
   SDL_ShowCursor(paused ? SDL_ENABLE : SDL_DISABLE);
-  SDL_SetWindowTitle(window_, paused ? kPausedTitle : kTitle);
+  showTitle();
+}
+
+// How long a notice stays in the title.
+constexpr std::chrono::seconds kNoticeTime{4};
+
+void SdlWindow::showNotice(std::string notice) {
+  notice_ = std::move(notice);
+  noticeEnds_ = std::chrono::steady_clock::now() + kNoticeTime;
+  showTitle();
+}
+
+void SdlWindow::setLastingNotice(std::string notice) {
+  lastingNotice_ = std::move(notice);
+  showTitle();
+}
+
+int SdlWindow::msUntilNoticeEnds() const {
+  if (notice_.empty()) return -1;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(noticeEnds_ - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()) + 1);
+}
+
+void SdlWindow::endNoticeIfDue() {
+  if (notice_.empty() || std::chrono::steady_clock::now() < noticeEnds_) return;
+  notice_.clear();
+  showTitle();
+}
+
+void SdlWindow::showTitle() {
+  std::string title = paused_ ? kPausedTitle : kTitle;
+  if (!lastingNotice_.empty()) title += " - " + lastingNotice_;
+  if (!notice_.empty()) title += " - " + notice_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace tmz

@@ -79,6 +79,15 @@ class SdlWindow {
   // saying so. Takes effect at the next present or redraw.
   void setPaused(bool paused);
 
+  // A few words after the title for a moment ("screenshot in ...", the
+  // new scaling), and words that stay ("the best result is not kept").
+  void showNotice(std::string notice);
+  void setLastingNotice(std::string notice);
+  // Milliseconds until the notice goes; -1 when none shows.
+  int msUntilNoticeEnds() const;
+  // Takes the notice away once its time is up.
+  void endNoticeIfDue();
+
   // "window surface" or the renderer's name.
   std::string pathName() const;
   // SDL's window, for what needs the window system under it.
@@ -101,6 +110,9 @@ class SdlWindow {
   Scaling scaling_ = Scaling::Aspect;
   bool fullscreen_ = false;
   bool paused_ = false;
+  std::string notice_, lastingNotice_;
+  std::chrono::steady_clock::time_point noticeEnds_{};
+  void showTitle();
   // The window's size before it filled the screen, given back after.
   int windowedWidth_ = 0, windowedHeight_ = 0;
 
