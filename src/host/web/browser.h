@@ -20,7 +20,7 @@ class Browser {
   // wakes the game (a key, the tab shown again); kUntilWoken sets no time.
   // 0 only lets the page handle what is waiting.
   virtual void sleep(double ms) = 0;
-  // Shows a 320 x 200 picture, four bytes (red, green, blue, 255) a pixel.
+  // Presents a 320 x 200 frame, four bytes (red, green, blue, 255) a pixel.
   virtual void draw(std::span<const std::uint8_t> rgba) = 0;
   // The line the native hosts write to standard error.
   virtual void writeErrorLine(std::string_view line) = 0;

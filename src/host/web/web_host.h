@@ -56,7 +56,7 @@ class WebHost final : public Host {
   // The next `count` samples of the speaker, silence before startAudio.
   void renderAudio(float* out, std::size_t count);
 
-  // Shows the picture as it is now, such as the last one when the game ends.
+  // Presents the frame as it is now, such as the last one when the game ends.
   void drawNow();
 
  private:
