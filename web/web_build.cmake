@@ -58,6 +58,6 @@ set_target_properties(tamazkaze PROPERTIES
   LINK_DEPENDS "${TMZ_PAGE_LIBRARY};${TMZ_PAGE_SCRIPT};${TMZ_NATIVE_LEVELS};${TMZ_SHIPPED_HIGH}")
 
 # The page around the program.
-foreach(file tamazkaze.html tamazkaze.css)
+foreach(file tamazkaze.html tamazkaze.css licences.txt)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${TMZ_SITE_DIR}/${file} COPYONLY)
 endforeach()

@@ -198,7 +198,7 @@ class WindowSession {
         }
         break;
       case WindowKey::Scaling:
-        window_.setScaling(nextScaling(window_.scaling()));
+        window_.turnScaling();
         writeStandardErrorLine("scaling: " + std::string(scalingName(window_.scaling())));
         window_.showNotice(std::string(scalingName(window_.scaling())));
         redraw_ = true;

@@ -66,6 +66,9 @@ class SdlWindow {
   bool fullscreen() const { return fullscreen_; }
 
   void setScaling(Scaling scaling) { scaling_ = scaling; }
+  // The next way of scaling that shows the picture differently in the
+  // window as it is now.
+  void turnScaling();
   Scaling scaling() const { return scaling_; }
 
   // An empty icon leaves the desktop's own.
