@@ -141,6 +141,8 @@ class WindowSession {
     stats_.published = fromGame.published;
     stats_.overtaken = fromGame.overtaken;
     stats_.lateness = fromGame.lateness;
+    stats_.stalls = fromGame.stalls;
+    stats_.stalledSeconds = fromGame.stalledSeconds;
     stats_.seconds = cyclesToSeconds(clock_.now());
     std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(stats_);
     if (speaker_ != nullptr) std::cout << describe(speaker_->stats());
