@@ -44,6 +44,11 @@ std::string describe(const FrameStats& s) {
                 static_cast<unsigned long long>(l.count()), l.percentile(0.5), l.percentile(0.9), l.percentile(0.99),
                 l.maximum());
   out += line;
+  if (s.stalls > 0) {
+    std::snprintf(line, sizeof line, "stalls held (the process stopped or the machine suspended): %llu, %.1f s\n",
+                  static_cast<unsigned long long>(s.stalls), s.stalledSeconds);
+    out += line;
+  }
   if (s.firstFrameSeconds >= 0) {
     std::snprintf(line, sizeof line, "first frame presented %.0f ms after the program started\n",
                   s.firstFrameSeconds * 1000);

@@ -36,6 +36,8 @@ struct FrameStats {
   double seconds = 0;             // real time of the run
   double firstFrameSeconds = -1;  // from program start to the game's first frame presented
   LatenessHistogram lateness;
+  std::uint64_t stalls = 0;   // wake-ups so late that machine time was held across them
+  double stalledSeconds = 0;  // the real time held so
 };
 
 // The figures as a few lines of text.
