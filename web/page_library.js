@@ -10,8 +10,15 @@ mergeInto(LibraryManager.library, {
       Module['tmzPage'].sleep(ms, wakeUp);
     });
   },
-  tmz_page_draw: function (rgba) {
-    Module['tmzPage'].draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  // The picture, of which the rectangle x, y, w, h changed.
+  tmz_page_draw: function (rgba, x, y, w, h) {
+    if (w === undefined) {
+      x = 0;
+      y = 0;
+      w = 320;
+      h = 200;
+    }
+    Module['tmzPage'].draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, w, h);
   },
   tmz_page_error_line: function (line) {
     Module['tmzPage'].errorLine(UTF8ToString(line));
