@@ -3,26 +3,14 @@
 #
 #   cmake -DSOURCE_DIR=<project> -P check_layers.cmake
 #
-# The layers, bottom up (docs/architecture.md):
-#   host interface  <- presentation <- game <- play, screens <- shell <- program
-#   host interface  <- host (common) <- host/headless, host/sdl, host/web  <- program
+# The layers are those of cmake/layers.cmake.
 
 cmake_minimum_required(VERSION 3.20)
 
-# What each folder may include, besides itself.
-set(allowed_host "")
-set(allowed_host/headless "host")
-set(allowed_host/sdl "host")
-set(allowed_host/web "host")
-set(allowed_presentation "host-interface")
-set(allowed_game "host-interface;presentation")
-set(allowed_play "host-interface;presentation;game")
-set(allowed_screens "host-interface;presentation;game")
-set(allowed_shell "host-interface;presentation;game;play;screens")
-set(allowed_program "*")
-
-# The host headers the emulated PC may see: the interface, nothing of a host.
-set(host_interface_headers "host/host.h;host/machine_time.h;host/files.h")
+# What each folder may include besides itself, and the host headers the
+# emulated PC may see: the lists the build links by.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/layers.cmake)
+set(host_interface_headers ${TMZ_HOST_INTERFACE_HEADERS})
 
 # Standard headers that reach the operating system; the emulated PC gets
 # files, time and output from its host instead.
@@ -32,11 +20,11 @@ set(problems "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 foreach(file ${files})
   get_filename_component(folder ${file} DIRECTORY)
-  if(NOT DEFINED allowed_${folder})
+  if(NOT DEFINED TMZ_LAYER_USES_${folder})
     list(APPEND problems "${file}: folder ${folder} has no place in the layers")
     continue()
   endif()
-  set(allowed "${allowed_${folder}}")
+  set(allowed "${TMZ_LAYER_USES_${folder}}")
   file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${lines})
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "support/game_run.h"
 
@@ -51,7 +52,25 @@ TEST(CommandLine, BadOptionsAndScriptLinesStopBeforeAnythingRuns) {
     GameFolder folder;
     if (c.script != nullptr) folder.write("s.txt", c.script);
     EXPECT_EQ(run(c.arguments), 2) << c.arguments;
-    EXPECT_NE(folder.read("err.txt").find(c.messagePart), std::string::npos) << folder.read("err.txt");
+    const std::string err = folder.read("err.txt");
+    EXPECT_NE(err.find(c.messagePart), std::string::npos) << err;
+    // One line, never the whole help.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+TEST(CommandLine, ABadOptionGetsOneLineThatPointsToHelp) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--frobnicate", "tamazkaze: unknown option \"--frobnicate\" (try tamazkaze --help)\n"},
+      {"-x", "tamazkaze: unknown option \"-x\" (try tamazkaze --help)\n"},
+      {"--headless --stats", "tamazkaze: option --stats goes with the window, not --headless (try tamazkaze --help)\n"},
+      {"--replay", "tamazkaze: option --replay needs a value (try tamazkaze --help)\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    GameFolder folder;
+    EXPECT_EQ(run(arguments), 2) << arguments;
+    EXPECT_EQ(folder.read("err.txt"), message);
+    EXPECT_EQ(folder.read("out.txt"), "");
   }
 }
 
@@ -103,17 +122,22 @@ TEST(CommandLine, NoMemoryEndsWithOneMessageAndStatus70) {
   EXPECT_EQ(folder.read("err.txt"), "tamazkaze: out of memory\n");
 }
 
-TEST(CommandLine, HelpAndVersion) {
+TEST(CommandLine, HelpAndVersionByLongAndShortName) {
   GameFolder folder;
-  EXPECT_EQ(run("--help"), 0);
-  const std::string help = folder.read("out.txt");
-  // Every option, and the keys of the game and of the window.
-  for (const char* part : {"--headless", "--fullscreen", "--scale N", "--integer-scale", "--square-pixels",
-                           "--no-focus-pause", "Alt+Enter, F11", "Shift+F11", "F12", "gamepad", "Backspace"}) {
-    EXPECT_NE(help.find(part), std::string::npos) << part;
+  for (const char* option : {"--help", "-h"}) {
+    EXPECT_EQ(run(option), 0) << option;
+    const std::string help = folder.read("out.txt");
+    // Every option, and the keys of the game and of the window.
+    for (const char* part :
+         {"--headless", "--fullscreen", "--scale N", "--integer-scale", "--square-pixels", "--no-focus-pause",
+          "-h, --help", "-V, --version", "Alt+Enter, F11", "Shift+F11", "F12", "gamepad", "Backspace"}) {
+      EXPECT_NE(help.find(part), std::string::npos) << option << ": " << part;
+    }
   }
-  EXPECT_EQ(run("--version"), 0);
-  EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u);
+  for (const char* option : {"--version", "-V"}) {
+    EXPECT_EQ(run(option), 0) << option;
+    EXPECT_EQ(folder.read("out.txt").rfind("tamazkaze ", 0), 0u) << option;
+  }
 }
 
 TEST(CommandLine, TheGameFolderIsTheProgramsOrTheGivenOne) {
@@ -127,6 +151,27 @@ TEST(CommandLine, TheGameFolderIsTheProgramsOrTheGivenOne) {
       << folder.read("out.txt");
   EXPECT_EQ(run("--headless --data-dir no-such-folder"), 2);
   EXPECT_NE(folder.read("err.txt").find("no-such-folder"), std::string::npos) << folder.read("err.txt");
+}
+
+// The window's code is a module the program loads only for a window: a
+// program without it plays headless, and a window run says in one line why
+// it cannot open.
+TEST(CommandLine, AProgramWithoutItsWindowModulePlaysHeadless) {
+  GameFolder folder;
+  folder.copyFromGame("tamazkaze");
+  folder.copyFromGame("Levels.dat");
+  folder.write("s.txt", "key down\nshot menu.png\n");
+  const std::string alone = (folder.path() / "tamazkaze").string();
+  auto status = [&](const std::string& arguments) {
+    const int raw = std::system((alone + " " + arguments + " >out.txt 2>err.txt").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status("--headless --script s.txt"), 0) << folder.read("err.txt");
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "menu.png"));
+  EXPECT_EQ(status("--script s.txt"), 1);
+  const std::string err = folder.read("err.txt");
+  EXPECT_EQ(err.rfind("tamazkaze: cannot open a window (", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST(CommandLine, StartTimeIsReadToTheHundredth) {

@@ -99,6 +99,35 @@ TEST(RecordedGame, AReplayThatPartsFromItsRecordingNamesTheFirstLineThatDiffers)
   EXPECT_EQ(runProgram("--headless --replay changed.rec"), 0);
 }
 
+TEST(RecordedGame, AReplayEndsAtItsRecordedEndAndACheckAtTheFirstDifference) {
+  GameFolderWithHighScores folder;
+  const std::string good = record("wait 1500\nkey enter\nwait 500\n");
+  const std::size_t endAt = good.find("\nend ") + 1;
+  std::istringstream endLine(good.substr(endAt));
+  std::string kind, cycle, poll, calls;
+  endLine >> kind >> cycle >> poll >> calls;
+  const std::string rest = good.substr(endAt + kind.size() + cycle.size() + poll.size() + 3);
+  // The same end, but thousands of years of polls later: the replay ends
+  // as it passes the recorded end's time.
+  const std::string endless = good.substr(0, endAt) + "end " + cycle + " 18446744073709551615 " + rest;
+  const ReplayOutcome outcome = replay(endless);
+  EXPECT_FALSE(outcome.matches());
+  EXPECT_LE(outcome.run.end.at.cycle, std::stoull(cycle));
+  EXPECT_NE(outcome.difference.find("went on past the end of the recording"), std::string::npos) << outcome.difference;
+
+  // The same, also differing at its eighth line and ending a day later:
+  // the check stops at line 8.
+  std::string differing =
+      good.substr(0, endAt) + "end " + std::to_string(kLongestRecordedRun) + " 18446744073709551615 " + rest;
+  differing.replace(differing.find("entry 0 0 startUp"), 17, "entry 0 0 showMenu");
+  folder.write("r.rec", differing);
+  EXPECT_EQ(runProgram("--headless --replay r.rec --verify"), 4);
+  const std::string report = folder.read("out.txt");
+  EXPECT_NE(report.find("r.rec: replay stopped at the first line that differs"), std::string::npos) << report;
+  EXPECT_NE(report.find("r.rec:8: the replay differs"), std::string::npos) << report;
+  EXPECT_NE(report.find("after 0.00 s of machine time"), std::string::npos) << report;
+}
+
 TEST(RecordedGame, TheProgramRecordsAndReplaysAndVerifies) {
   GameFolderWithHighScores folder;
   folder.write("game.script", kGameOver);

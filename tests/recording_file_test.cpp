@@ -101,13 +101,19 @@ TEST(RecordingFile, AFileThatIsNotAWholeRecordingIsRefusedWithItsLine) {
       {good.substr(0, good.find("end ")), "r:11: the recording stops before its end line"},
       {good + "key 1 1 13 28\n", "r:12: nothing may follow the end line"},
       {replaced("program 0.1.0", "program \x1b[2J"), "r:2: a byte that is not printable text (27)"},
+      {replaced("end 593983045", "end 4"), "r:11: the run ends at cycle 4, before the key of line 9"},
+      // An end past a day of machine time, which no run can reach.
+      {replaced("end 593983045 958877", "end 18446744073709551615 18446744073709551615"),
+       "r:11: the run ends at cycle 18446744073709551615, later than a recorded run can last"},
+      {replaced("end 593983045", "end " + std::to_string(kLongestRecordedRun + 1)),
+       "r:11: the run ends at cycle 103090924801, later"},
   };
   for (const Case& c : cases) {
     try {
       parseRecording(c.text, "r");
       ADD_FAILURE() << "read without complaint: " << c.message;
     } catch (const RecordingError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what() << " / " << c.message;
     }
   }
 }

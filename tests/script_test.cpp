@@ -43,6 +43,16 @@ TEST(Script, SplitWaitsComeAtTheTimeOfTheirTotal) {
   }
 }
 
+void expectSameRun(const GameRun& whole, const GameRun& split) {
+  ASSERT_EQ(whole.entries.size(), split.entries.size());
+  for (std::size_t i = 0; i < whole.entries.size(); ++i) {
+    EXPECT_EQ(whole.entries[i].entry, split.entries[i].entry) << i;
+    EXPECT_EQ(whole.entries[i].at, split.entries[i].at) << i;
+  }
+  EXPECT_EQ(whole.screens.at("end").pixels, split.screens.at("end").pixels);
+  EXPECT_EQ(whole.end, split.end);
+}
+
 TEST(Script, APictureBetweenTwoWaitsLeavesTheGameAsItWas) {
   // Rounded apart, the split run's steps ended a frame earlier, and this
   // picture fell in such a frame.
@@ -51,13 +61,19 @@ TEST(Script, APictureBetweenTwoWaitsLeavesTheGameAsItWas) {
   const GameRun whole = runGame(one, "wait 800\nkey enter\n" + rest);
   LevelsFolder two;
   const GameRun split = runGame(two, "wait 790\nscreen x\nwait 10\nkey enter\n" + rest);
-  ASSERT_EQ(whole.entries.size(), split.entries.size());
-  for (std::size_t i = 0; i < whole.entries.size(); ++i) {
-    EXPECT_EQ(whole.entries[i].entry, split.entries[i].entry) << i;
-    EXPECT_EQ(whole.entries[i].at, split.entries[i].at) << i;
-  }
-  EXPECT_EQ(whole.screens.at("end").pixels, split.screens.at("end").pixels);
-  EXPECT_EQ(whole.end, split.end);
+  expectSameRun(whole, split);
+}
+
+TEST(Script, APictureBetweenKeysOfOneInstantLeavesTheRunAsItWas) {
+  // At the high scores, Enter closes the screen and x is the menu's; with
+  // the picture in between, x waited for the game's next wait.
+  const std::string open = "key down down enter\nwait 100\n";
+  const std::string rest = "wait 300\nkey down\nwait 100\nscreen end\n";
+  GameFolder one;
+  const GameRun whole = runGame(one, open + "key enter x\n" + rest);
+  GameFolder two;
+  const GameRun split = runGame(two, open + "key enter\nscreen between\nkey x\n" + rest);
+  expectSameRun(whole, split);
 }
 
 }  // namespace

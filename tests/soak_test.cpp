@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "play/status_line.h"
+#include "shell/entry_points.h"
 #include "soak/soak_checks.h"
 #include "soak/soak_run.h"
 #include "support/game_run.h"
@@ -27,7 +28,7 @@ TEST(Soak, TwoGameHoursOfEveryScreenPassEveryCheck) {
   EXPECT_GE(report.gameHours(), 2.0);
   for (const Entry e : {Entry::ShowMenu, Entry::OptionsScreen, Entry::PlayLoop, Entry::LoseLife, Entry::CompleteLevel,
                         Entry::HighScoreEntry, Entry::HighScoreScreen, Entry::CreditsScreen, Entry::FadeOutAndExit}) {
-    EXPECT_GT(report.entries.count(e) ? report.entries.at(e) : 0, 0u) << soak::entryName(e);
+    EXPECT_GT(report.entries.count(e) ? report.entries.at(e) : 0, 0u) << entryName(e);
   }
   EXPECT_GT(report.saves, 0u);
 }

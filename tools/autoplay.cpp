@@ -19,6 +19,7 @@
 
 #include "autoplay/autoplay_host.h"
 #include "autoplay/level_reach.h"
+#include "host/game_file_names.h"
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
 #include "program/command_line.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   if (o.checkLevels) return checkLevels(levelsText);
   const std::string highScores = readFile(o.folder + "/High.dat");
 
-  MemoryFiles files({{"Levels.dat", levelsText}, {"High.dat", highScores}});
+  MemoryFiles files({{kLevelsFileName, levelsText}, {kHighScoresFileName, highScores}});
   HeadlessHost inner({}, o.startTime, files);
   autoplay::AutoplayHost player(inner, o.player);
   std::ostringstream recordingText;
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   // The recording must replay to the same end.
   const std::string text = recordingText.str();
   const Recording recording = parseRecording(text, "the recording");
-  MemoryFiles shipped({{"Levels.dat", levelsText}});
+  MemoryFiles shipped({{kLevelsFileName, levelsText}});
   MemoryFiles replayed = replayFiles(recording, shipped, "the recording");
   HeadlessHost replayHost({}, recording.header.startTimeOfDay, replayed);
   const auto replayStart = std::chrono::steady_clock::now();

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include "host/game_file_names.h"
+#include "shell/entry_points.h"
 #include "soak/soak_run.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   setup.folder = fs::temp_directory_path() / ("tamazkaze-soak-" + std::to_string(setup.seed));
   fs::remove_all(setup.folder);
   fs::create_directories(setup.folder);
-  fs::copy_file(levels, setup.folder / "Levels.dat");
+  fs::copy_file(levels, setup.folder / tmz::kLevelsFileName);
   fs::current_path(setup.folder);
 
   const tmz::soak::SoakReport report = tmz::soak::runSoak(setup);
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(report.saves));
   std::printf("entries:");
   for (const auto& [entry, count] : report.entries)
-    std::printf(" %s %llu;", tmz::soak::entryName(entry), static_cast<unsigned long long>(count));
+    std::printf(" %s %llu;", tmz::entryName(entry), static_cast<unsigned long long>(count));
   std::printf("\n");
   for (const std::string& f : report.findings) std::printf("finding: %s\n", f.c_str());
   fs::current_path(fs::temp_directory_path());

@@ -45,13 +45,12 @@ set(TMZ_LAYER_EXCLUDE "/picture_files\\.cpp$")
 include(${PROJECT_SOURCE_DIR}/cmake/layers.cmake)
 target_sources(tmz_presentation PRIVATE ${TMZ_NATIVE_FONT})
 
-tmz_layer(tmz_host_web ${PROJECT_SOURCE_DIR}/src/host/web/*.cpp)
-target_link_libraries(tmz_host_web PUBLIC tmz_host_common)
+tmz_layer(host/web)
 
 set(TMZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(tamazkaze src/program/web_main.cpp src/program/command_line.cpp)
 target_include_directories(tamazkaze PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(tamazkaze PRIVATE tmz_game tmz_host_web tmz_warnings)
+target_link_libraries(tamazkaze PRIVATE tmz_shell tmz_host_web tmz_warnings)
 set(TMZ_PAGE_LIBRARY ${PROJECT_SOURCE_DIR}/web/page_library.js)
 # The page's scripts, run before the game's module starts, in this order.
 set(TMZ_PAGE_SCRIPTS)

@@ -9,13 +9,14 @@
 
 #include "host/data_folders.h"
 #include "host/files.h"
+#include "host/game_file_names.h"
 
 namespace tmz {
 
 // The file a player's game rewrites.
-inline constexpr const char* kPlayerFileName = "High.dat";
+inline constexpr const char* kPlayerFileName = kHighScoresFileName;
 // The file that tells a game folder.
-inline constexpr const char* kGameFolderMark = "Levels.dat";
+inline constexpr const char* kGameFolderMark = kLevelsFileName;
 
 struct FileLocations {
   // Not empty: every name is a file of this folder.

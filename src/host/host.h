@@ -1,8 +1,9 @@
 #pragma once
 // The interface between the emulated PC and the machine it runs on.
-// Two hosts implement it: a real window, speaker and keyboard (SDL), and a
-// headless one with virtual time and scripted keys. The game cannot tell
-// which one it runs on.
+// The hosts implement it: a real window, speaker and keyboard (SDL), a
+// browser tab, and a headless one with virtual time and scripted keys; the
+// game cannot tell which one it runs on. Wrappers (ForwardingHost) add
+// recording, replay and stop signals over any of them.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -91,17 +92,63 @@ class Host {
 
   // Whether takeKeys may have something to hand over. Poll points look at
   // this first, so one that finds nothing to do costs a load and a compare.
-  // It stays true for a host that does not keep it up to date; such a host
-  // is asked at every poll point.
-  bool keysWaiting() const { return keysWaiting_.load(std::memory_order_relaxed); }
+  //
+  // The rule for a host's author:
+  // - A host with its own keys keeps the flag up to date with
+  //   setKeysWaiting(): true whenever a key has arrived or a scripted key is
+  //   due and takeKeys has not taken it yet, or when its next call must end
+  //   the game. Any thread may set it.
+  // - A host that does not keep it leaves it true, and is asked at every
+  //   poll point.
+  // - A host wrapped around another (ForwardingHost) either forwards the
+  //   inner host's flag, when it hands over only the inner host's keys and
+  //   need not see the polls that find none, or keeps its own flag true and
+  //   is asked at every poll point, when it counts the polls (recording,
+  //   replay) or brings keys of its own.
+  bool keysWaiting() const { return flag_->load(std::memory_order_relaxed); }
+
+  // Makes the next poll point ask the host, from any thread or a signal
+  // handler: something other than a key wants the game's next call.
+  void askAtNextPoll() { flag_->store(true, std::memory_order_relaxed); }
 
  protected:
-  // For hosts that keep the flag: true whenever a key has arrived or a
-  // scripted key is due and takeKeys has not taken it yet. Any thread.
-  void setKeysWaiting(bool waiting) { keysWaiting_.store(waiting, std::memory_order_relaxed); }
+  void setKeysWaiting(bool waiting) { own_.store(waiting, std::memory_order_relaxed); }
+  // From now on the flag is `inner`'s; set before the game runs.
+  void forwardKeysWaiting(Host& inner) { flag_ = inner.flag_; }
 
  private:
-  std::atomic<bool> keysWaiting_{true};
+  std::atomic<bool> own_{true};
+  static_assert(std::atomic<bool>::is_always_lock_free);
+  std::atomic<bool>* flag_ = &own_;
+};
+
+// A host that passes every call on to another; a wrapper overrides what it
+// changes. `rule` says whose keys-waiting flag the poll points read.
+class ForwardingHost : public Host {
+ public:
+  enum class KeysWaiting {
+    FromInner,     // the inner host's: polls that find no key do not reach this host
+    AskEveryPoll,  // this host's own, always true: every poll point calls it
+  };
+
+  ForwardingHost(Host& inner, KeysWaiting rule) : inner_(inner) {
+    if (rule == KeysWaiting::FromInner) forwardKeysWaiting(inner);
+  }
+
+  MachineTime now() override { return inner_.now(); }
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override { inner_.waitUntil(deadline, keys); }
+  void takeKeys(std::vector<KeyPress>& keys) override { inner_.takeKeys(keys); }
+  void attachPicture(const Picture& picture) override { inner_.attachPicture(picture); }
+  Hundredths startTimeOfDay() override { return inner_.startTimeOfDay(); }
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override { inner_.setSpeaker(at, divisor); }
+  Files& files() override { return inner_.files(); }
+  void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
+
+ protected:
+  Host& inner() const { return inner_; }
+
+ private:
+  Host& inner_;
 };
 
 }  // namespace tmz

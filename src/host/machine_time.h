@@ -34,6 +34,16 @@ constexpr std::uint64_t frameAt(MachineTime t) {
 // The first clock tick after time t.
 constexpr MachineTime nextClockTick(MachineTime t) { return (t / kClockTickCycles + 1) * kClockTickCycles; }
 
+// A count of a clock that ticks `from` times a second, in ticks of one that
+// ticks `to` times a second: rounded down, or up. Whole seconds are taken
+// apart first, so that a long time cannot overflow.
+constexpr std::uint64_t convertTicks(std::uint64_t n, std::uint64_t from, std::uint64_t to) {
+  return n / from * to + n % from * to / from;
+}
+constexpr std::uint64_t convertTicksUp(std::uint64_t n, std::uint64_t from, std::uint64_t to) {
+  return n / from * to + (n % from * to + from - 1) / from;
+}
+
 constexpr MachineTime millisecondsToCycles(std::uint64_t ms) { return ms * kInputClockHz / 1000; }
 constexpr double cyclesToSeconds(MachineTime t) { return static_cast<double>(t) / static_cast<double>(kInputClockHz); }
 

@@ -36,4 +36,15 @@ struct RecordedEnd {
   bool hostExit = false;
 };
 
+// The most machine time a recorded run may take: one day. The game tells
+// time only as a time of day (seconds since midnight, from a start time
+// within one day), so a run is a stretch of one day at most; this is what
+// keeps a replay of any recording, however it was made or altered, finite.
+// A recording whose end lies later is refused before it is replayed, and
+// a replay never goes on past its recorded end.
+inline constexpr MachineTime kLongestRecordedRun = MachineTime{24} * 60 * 60 * kInputClockHz;
+
+// Whether a recorded end lies within the longest run.
+constexpr bool withinLongestRun(const RecordedEnd& end) { return end.at.cycle <= kLongestRecordedRun; }
+
 }  // namespace tmz

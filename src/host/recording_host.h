@@ -5,36 +5,22 @@
 #include <functional>
 #include <vector>
 
-#include "host/host.h"
-#include "host/recorded_input.h"
+#include "host/poll_counting_host.h"
 
 namespace tmz {
 
-class RecordingHost final : public Host {
+class RecordingHost final : public PollCountingHost {
  public:
   using KeyNoted = std::function<void(const RecordedKey&)>;
 
   // `inner` outlives this host; `noted` is called for each key as it arrives.
-  RecordingHost(Host& inner, KeyNoted noted);
-
-  MachineTime now() override;
-  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
-  void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override;
-  Hundredths startTimeOfDay() override;
-  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override;
-  void writeErrorLine(std::string_view line) override;
-
-  const RunPosition& position() const { return position_; }
+  RecordingHost(Host& inner, KeyNoted noted) : PollCountingHost(inner), noted_(std::move(noted)) {}
 
  private:
-  void beginCall() { ++position_.callsSincePoll; }
-  void endPoll(const std::vector<KeyPress>& keys, std::size_t before);
+  void beginCall(bool) override { ++position_.callsSincePoll; }
+  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
 
-  Host& inner_;
   KeyNoted noted_;
-  RunPosition position_;
 };
 
 }  // namespace tmz

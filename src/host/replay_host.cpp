@@ -1,5 +1,6 @@
 #include "host/replay_host.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tmz {
@@ -13,7 +14,7 @@ std::string at(const RecordedKey& k) { return k.line > 0 ? "line " + std::to_str
 
 ReplayHost::ReplayHost(Host& inner, std::vector<RecordedKey> keys, RecordedEnd end, Hundredths startTimeOfDay,
                        KeyNoted handedOver)
-    : inner_(inner),
+    : PollCountingHost(inner),
       keys_(std::move(keys)),
       end_(end),
       startTimeOfDay_(startTimeOfDay),
@@ -24,6 +25,7 @@ void ReplayHost::depart(const std::string& what) {
 }
 
 void ReplayHost::beginCall(bool takesKeys) {
+  if (stopRequested_) throw HostExit{HostExit::Reason::ScriptEnded};
   ++position_.callsSincePoll;
   const RunPosition& e = end_.at;
   const RunPosition& p = position_;
@@ -50,24 +52,50 @@ void ReplayHost::checkPlayerKeys() {
 }
 
 void ReplayHost::passTo(MachineTime t) {
-  if (inner_.now() >= t) {
-    inner_.takeKeys(playerKeys_);
+  if (inner().now() >= t) {
+    inner().takeKeys(playerKeys_);
     checkPlayerKeys();
     return;
   }
   // A key of the player's ends the inner wait early; it is not the game's.
-  while (inner_.now() < t) {
-    inner_.waitUntil(t, playerKeys_);
+  while (inner().now() < t) {
+    inner().waitUntil(t, playerKeys_);
     checkPlayerKeys();
   }
 }
 
-void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
+MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
+  // A replay that follows its recording returns from every poll by the
+  // recorded end's time; one that would pass it has left the recording and
+  // ends here rather than run on. Only the last poll may be cut short: the
+  // recorded run can have been ended by its host as that poll returned.
+  const MachineTime end = end_.at.cycle;
+  if (t <= end) return t;
+  if (thisPoll < end_.at.polls) {
+    depart("the game went on past the end of the recording, to cycle " + std::to_string(t));
+    throw HostExit{HostExit::Reason::ScriptEnded};
+  }
+  return std::max(end, inner().now());
+}
+
+void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
+  if (!waits) {
+    deadline = inner().now();
+    const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;
+    if (!keyDue && deadline <= end_.at.cycle && !inner().keysWaiting()) {
+      // The common poll: no recorded key, none of the player's, no time
+      // passes, and the recorded end is not passed.
+      position_.polls = thisPoll;
+      position_.callsSincePoll = 0;
+      position_.cycle = deadline;
+      return;
+    }
+  }
   for (; next_ < keys_.size() && keys_[next_].poll < thisPoll; ++next_) {
     depart(at(keys_[next_]) + "the key was not handed over: the game made no such call");
   }
-  const MachineTime start = inner_.now();
+  const MachineTime start = inner().now();
   if (next_ < keys_.size() && keys_[next_].poll == thisPoll) {
     const RecordedKey& first = keys_[next_];
     MachineTime t = first.cycle;
@@ -76,61 +104,25 @@ void ReplayHost::poll(MachineTime deadline, std::vector<KeyPress>& keys) {
              std::to_string(start) + " to " + std::to_string(deadline));
       t = t < start ? start : deadline;
     }
-    passTo(t);
+    passTo(withinEnd(t, thisPoll));
     position_.polls = thisPoll;
     position_.callsSincePoll = 0;
-    position_.cycle = inner_.now();
+    position_.cycle = inner().now();
     for (; next_ < keys_.size() && keys_[next_].poll == thisPoll; ++next_) {
       keys.push_back(keys_[next_].key);
       if (handedOver_) handedOver_({thisPoll, position_.cycle, keys_[next_].key, 0});
     }
     return;
   }
-  passTo(deadline);
+  passTo(withinEnd(deadline, thisPoll));
   position_.polls = thisPoll;
   position_.callsSincePoll = 0;
-  position_.cycle = inner_.now();
-}
-
-MachineTime ReplayHost::now() {
-  beginCall(false);
-  position_.cycle = inner_.now();
-  return position_.cycle;
-}
-
-void ReplayHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
-  beginCall(true);
-  poll(deadline, keys);
-}
-
-void ReplayHost::takeKeys(std::vector<KeyPress>& keys) {
-  beginCall(true);
-  poll(inner_.now(), keys);
-}
-
-void ReplayHost::attachPicture(const Picture& picture) {
-  beginCall(false);
-  inner_.attachPicture(picture);
+  position_.cycle = inner().now();
 }
 
 Hundredths ReplayHost::startTimeOfDay() {
   beginCall(false);
   return startTimeOfDay_;
-}
-
-void ReplayHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
-  beginCall(false);
-  inner_.setSpeaker(at, divisor);
-}
-
-Files& ReplayHost::files() {
-  beginCall(false);
-  return inner_.files();
-}
-
-void ReplayHost::writeErrorLine(std::string_view line) {
-  beginCall(false);
-  inner_.writeErrorLine(line);
 }
 
 }  // namespace tmz

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/recorded_input.h"
+#include "host/poll_counting_host.h"
 
 namespace tmz {
 
-class ReplayHost final : public Host {
+class ReplayHost final : public PollCountingHost {
  public:
   using KeyNoted = std::function<void(const RecordedKey&)>;
 
@@ -25,16 +24,8 @@ class ReplayHost final : public Host {
   ReplayHost(Host& inner, std::vector<RecordedKey> keys, RecordedEnd end, Hundredths startTimeOfDay,
              KeyNoted handedOver = {});
 
-  MachineTime now() override;
-  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
-  void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override;
   Hundredths startTimeOfDay() override;
-  void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override;
-  void writeErrorLine(std::string_view line) override;
 
-  const RunPosition& position() const { return position_; }
   // The first place where the game asked for something the recording could
   // not give (a key's time outside the wait, the game going on past the
   // recorded end); empty while the replay follows the recording.
@@ -42,25 +33,30 @@ class ReplayHost final : public Host {
   // The keys not handed over yet.
   std::size_t keysLeft() const { return keys_.size() - next_; }
   bool stoppedByPlayer() const { return stoppedByPlayer_; }
+  // Ends the replay at the game's next call, as if the recording ended there.
+  void stop() { stopRequested_ = true; }
+  bool stopRequested() const { return stopRequested_; }
 
  private:
-  void beginCall(bool takesKeys);
+  void beginCall(bool takesKeys) override;
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
-  void poll(MachineTime deadline, std::vector<KeyPress>& keys);
+  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
   void passTo(MachineTime t);
+  // `t`, the time poll `thisPoll` would return at, kept within the recorded
+  // end; throws HostExit when the replay has gone past it.
+  MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);
   void checkPlayerKeys();
   void depart(const std::string& what);
 
-  Host& inner_;
   std::vector<RecordedKey> keys_;
   std::size_t next_ = 0;
   RecordedEnd end_;
   Hundredths startTimeOfDay_;
   KeyNoted handedOver_;
-  RunPosition position_;
   std::string departure_;
   bool stoppedByPlayer_ = false;
+  bool stopRequested_ = false;
   std::vector<KeyPress> playerKeys_;
 };
 

@@ -1,49 +1,15 @@
 #include "host/script.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <sstream>
 
+#include "host/pc_keyboard.h"
 #include "host/picture_files.h"
 
 namespace tmz {
 namespace {
-
-struct NamedKey {
-  const char* name;
-  KeyPress key;
-};
-
-const std::array<NamedKey, 12> kNamedKeys = {{
-    {"up", {0, 72, false}},
-    {"down", {0, 80, false}},
-    {"left", {0, 75, false}},
-    {"right", {0, 77, false}},
-    {"enter", {13, 28, false}},
-    {"esc", {27, 1, false}},
-    {"backspace", {8, 14, false}},
-    {"space", {32, 57, false}},
-    {"tab", {9, 15, false}},
-    {"shift", {0, 42, true}},
-    {"ctrl", {0, 29, true}},
-    {"alt", {0, 56, true}},
-}};
-
-// Rows of the US keyboard with their first scan code; shifted characters
-// share the key of their unshifted one.
-struct KeyRow {
-  const char* plain;
-  const char* shifted;
-  std::uint8_t firstScan;
-};
-const std::array<KeyRow, 4> kKeyRows = {{
-    {"1234567890-=", "!@#$%^&*()_+", 2},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-}};
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -53,44 +19,12 @@ std::string_view trim(std::string_view s) {
 
 // The machine time that `ms` milliseconds make, rounded down; whole seconds
 // apart so that no long script overflows.
-MachineTime cyclesAfter(std::uint64_t ms) { return ms / 1000 * kInputClockHz + millisecondsToCycles(ms % 1000); }
+MachineTime cyclesAfter(std::uint64_t ms) { return convertTicks(ms, 1000, kInputClockHz); }
 
 [[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
   std::ostringstream out;
   out << source << ":" << line << ": " << what;
   throw ScriptError(out.str());
-}
-
-// The key press that types one character (US keyboard scan codes).
-KeyPress keyForCharacter(unsigned char c) {
-  if (c == ' ') return {32, 57, false};
-  for (const KeyRow& row : kKeyRows) {
-    for (const char* set : {row.plain, row.shifted}) {
-      if (const char* p = std::strchr(set, c); p != nullptr && c != 0) {
-        return {c, static_cast<std::uint8_t>(row.firstScan + (p - set)), false};
-      }
-    }
-  }
-  return {c, 0, false};
-}
-
-// The key press a script names ("a", "+", "up", "enter", "f1", ...).
-std::optional<KeyPress> keyByName(std::string_view name) {
-  if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0])) && name[0] != ' ') {
-    return keyForCharacter(static_cast<unsigned char>(name[0]));
-  }
-  for (const NamedKey& k : kNamedKeys) {
-    if (name == k.name) return k.key;
-  }
-  if (name.size() >= 2 && name[0] == 'f') {
-    int n = 0;
-    auto [ptr, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (ec == std::errc{} && ptr == name.data() + name.size() && n >= 1 && n <= 12) {
-      // F1..F10 are scan codes 59..68; F11 and F12 came later, as 133 and 134.
-      return KeyPress{0, static_cast<std::uint8_t>(n <= 10 ? 58 + n : 122 + n), false};
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -120,7 +54,7 @@ std::vector<ScriptAction> parseScript(std::string_view text, std::string_view so
       // Everything after the one separating blank is typed, blanks included.
       if (rest.empty()) fail(source, lineNumber, "type needs a text");
       for (char c : rest)
-        actions.push_back({ScriptAction::Kind::Key, time, keyForCharacter(static_cast<unsigned char>(c)), {}});
+        actions.push_back({ScriptAction::Kind::Key, time, typedCharacter(static_cast<unsigned char>(c)), {}});
       continue;
     }
     // Outside "type", a # starts a comment.
@@ -166,7 +100,7 @@ std::optional<KeyPress> ScriptRunner::runDue(MachineTime now, const Picture* pic
   while (active() && actions_[next_].time <= now) {
     const ScriptAction& action = actions_[next_++];
     switch (action.kind) {
-      case ScriptAction::Kind::Key: return action.key;
+      case ScriptAction::Kind::Key: handedOver(action); return action.key;
       case ScriptAction::Kind::Shot:
         if (picture != nullptr) writePng(action.file, *picture);
         break;
@@ -179,9 +113,42 @@ std::optional<KeyPress> ScriptRunner::runDue(MachineTime now, const Picture* pic
   return std::nullopt;
 }
 
+void ScriptRunner::waitVirtual(MachineTime& now, MachineTime deadline, const Picture* picture,
+                               std::vector<KeyPress>& keys) {
+  while (active() && nextTime() <= deadline) {
+    now = std::max(now, nextTime());
+    if (std::optional<KeyPress> key = runDue(now, picture)) {
+      keys.push_back(*key);
+      return;
+    }
+  }
+  now = std::max(now, deadline);
+}
+
+std::size_t ScriptRunner::dueKey(MachineTime now) const {
+  for (std::size_t i = next_; i < actions_.size() && actions_[i].time <= now; ++i) {
+    const ScriptAction& action = actions_[i];
+    if (action.kind == ScriptAction::Kind::Key) return i;
+    // A picture between keys of one instant waits for the game's rest, and
+    // the keys after it come as if it were not there; a picture before the
+    // first key of its instant is taken before that key.
+    const bool picture = action.kind == ScriptAction::Kind::Shot || action.kind == ScriptAction::Kind::Screen;
+    if (!picture || !keyHandedOver_ || action.time != lastKeyTime_) break;
+  }
+  return actions_.size();
+}
+
 std::optional<KeyPress> ScriptRunner::takeDueKey(MachineTime now) {
-  if (keyDue(now)) return actions_[next_++].key;
-  return std::nullopt;
+  const std::size_t i = dueKey(now);
+  if (i == actions_.size()) return std::nullopt;
+  const KeyPress key = actions_[i].key;
+  handedOver(actions_[i]);
+  if (i == next_) {
+    ++next_;
+  } else {
+    actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(i));  // the pictures before it stay due
+  }
+  return key;
 }
 
 }  // namespace tmz

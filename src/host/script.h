@@ -28,7 +28,10 @@ struct ScriptError : std::runtime_error {
 // always End, at the time the script runs out.
 std::vector<ScriptAction> parseScript(std::string_view text, std::string_view source);
 
-// Carries out a script's actions in order, as time reaches them.
+// Carries out a script's actions in order, as time reaches them. Pictures
+// are taken while the game is at rest (in a wait). A shot or screen line
+// between waits, or between keys of one instant, never changes the run:
+// keys after it at its instant are handed over as if it were not there.
 class ScriptRunner {
  public:
   ScriptRunner() = default;
@@ -38,21 +41,35 @@ class ScriptRunner {
   // The time of the next action; only while active().
   MachineTime nextTime() const { return actions_[next_].time; }
 
+  // A wait on virtual time (the headless, web and test hosts): carries out
+  // the actions due by `deadline` in order, moving `now` on to each, and
+  // stops after the first key press, which it appends to `keys`; without
+  // one, `now` comes to the deadline. Throws HostExit when the script runs
+  // out.
+  void waitVirtual(MachineTime& now, MachineTime deadline, const Picture* picture, std::vector<KeyPress>& keys);
+
   // Carries out every action due by `now` and stops after the first key
   // press, which it returns. Throws HostExit when the script runs out.
   std::optional<KeyPress> runDue(MachineTime now, const Picture* picture);
-  // Only a key press that is due, leaving any other action for a wait:
-  // pictures are taken while the game is at rest, not half-way through a
-  // drawing.
+  // Only a key press that is due, passing over pictures due before it and
+  // leaving them for a wait: pictures are taken while the game is at rest,
+  // not half-way through a drawing.
   std::optional<KeyPress> takeDueKey(MachineTime now);
   // Whether takeDueKey(now) would return a key.
-  bool keyDue(MachineTime now) const {
-    return active() && actions_[next_].time <= now && actions_[next_].kind == ScriptAction::Kind::Key;
-  }
+  bool keyDue(MachineTime now) const { return dueKey(now) < actions_.size(); }
 
  private:
+  // The index of the key takeDueKey(now) would take, or actions_.size().
+  std::size_t dueKey(MachineTime now) const;
+  void handedOver(const ScriptAction& key) {
+    keyHandedOver_ = true;
+    lastKeyTime_ = key.time;
+  }
+
   std::vector<ScriptAction> actions_;
   std::size_t next_ = 0;
+  bool keyHandedOver_ = false;
+  MachineTime lastKeyTime_ = 0;  // of the last key handed over
 };
 
 }  // namespace tmz

@@ -11,10 +11,14 @@ constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 // place the program keeps such state. Lock-free, so the handler may set it.
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// The host whose poll points must call in after a signal.
+std::atomic<Host*> stoppedHost{nullptr};
+static_assert(std::atomic<Host*>::is_always_lock_free);
 
 extern "C" void noteStopSignal(int signal) {
   int none = 0;
   caughtSignal.compare_exchange_strong(none, signal);
+  if (Host* host = stoppedHost.load()) host->askAtNextPoll();
 }
 
 }  // namespace
@@ -39,28 +43,46 @@ void StoppableHost::checkNotStopped() const {
   if (const int signal = signals_.caught(); signal != 0) throw HostExit{HostExit::Reason::Signal, signal};
 }
 
+StoppableHost::StoppableHost(Host& inner, const StopSignals& signals)
+    : ForwardingHost(inner, KeysWaiting::FromInner), signals_(signals) {
+  stoppedHost.store(this);
+  if (signals_.caught() != 0) askAtNextPoll();
+}
+
+StoppableHost::~StoppableHost() {
+  Host* self = this;
+  stoppedHost.compare_exchange_strong(self, nullptr);
+}
+
+// The inner host sets its flag anew as it hands keys over; a signal caught
+// meanwhile must not be lost.
+void StoppableHost::keepAsking() {
+  if (signals_.caught() != 0) askAtNextPoll();
+}
+
 // Reading the clock never stops the game: a recording reads it as a wait
 // returns, and the stop then comes at the game's next call of its own.
-MachineTime StoppableHost::now() { return inner_.now(); }
 
 void StoppableHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
   checkNotStopped();
-  inner_.waitUntil(deadline, keys);
+  inner().waitUntil(deadline, keys);
+  keepAsking();
 }
 
 void StoppableHost::takeKeys(std::vector<KeyPress>& keys) {
   checkNotStopped();
-  inner_.takeKeys(keys);
+  inner().takeKeys(keys);
+  keepAsking();
 }
 
 Hundredths StoppableHost::startTimeOfDay() {
   checkNotStopped();
-  return inner_.startTimeOfDay();
+  return inner().startTimeOfDay();
 }
 
 void StoppableHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   checkNotStopped();
-  inner_.setSpeaker(at, divisor);
+  inner().setSpeaker(at, divisor);
 }
 
 }  // namespace tmz

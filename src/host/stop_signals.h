@@ -37,24 +37,25 @@ constexpr int stopStatus(int signal) { return 128 + signal; }
 
 // A host that passes every call on to another, but throws HostExit with
 // Reason::Signal at the first call after a stop signal was caught (reading
-// the clock aside).
-class StoppableHost final : public Host {
+// the clock aside). Its poll points read the inner host's keys-waiting flag,
+// so a game with no keys coming runs as fast as on the bare host; a caught
+// signal raises the flag, so the next poll point calls in and stops.
+class StoppableHost final : public ForwardingHost {
  public:
-  StoppableHost(Host& inner, const StopSignals& signals) : inner_(inner), signals_(signals) {}
+  StoppableHost(Host& inner, const StopSignals& signals);
+  ~StoppableHost() override;
+  StoppableHost(const StoppableHost&) = delete;
+  StoppableHost& operator=(const StoppableHost&) = delete;
 
-  MachineTime now() override;
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
   void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override { inner_.attachPicture(picture); }
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override { return inner_.files(); }
-  void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
 
  private:
   void checkNotStopped() const;
+  void keepAsking();
 
-  Host& inner_;
   const StopSignals& signals_;
 };
 

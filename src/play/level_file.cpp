@@ -2,12 +2,11 @@
 
 #include "game/game.h"
 #include "game/play_field.h"
+#include "host/game_file_names.h"
 #include "play/field_cell.h"
 
 namespace tmz {
 namespace {
-
-constexpr const char* kLevelFile = "Levels.dat";
 
 void paintCell(Pc& pc, int column, int row, std::int16_t value) {
   const int x = cellPixel(column), y = cellPixel(row);
@@ -20,7 +19,7 @@ void paintCell(Pc& pc, int column, int row, std::int16_t value) {
 void loadLevel(Game& game) {
   Pc& pc = game.pc;
   GameSession& s = game.session;
-  openForInput(pc, kLevelFile);
+  openForInput(pc, kLevelsFileName);
   for (float l = 1; l <= s.level; ++l) {
     const bool current = l == s.level;
     for (int r = 1; r <= kFieldRows; ++r) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/exit_status.h"
+
 namespace tmz {
 
 struct FileFailure;
@@ -53,6 +55,6 @@ struct RuntimeError {
 // with 255.
 void showErrorReport(Pc& pc, const RuntimeError& error);
 
-inline constexpr int kErrorExitStatus = 255;
+inline constexpr int kErrorExitStatus = exit_status::kRunTimeError;
 
 }  // namespace tmz

@@ -41,6 +41,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // "HH:MM:SS.hh" or "HH:MM:SS", two digits each, as hundredths of the day.
 std::optional<Hundredths> parseTimeOfDay(const std::string& text);
 
-const char* usageText();
+// The whole --help text: the options, the script lines, the files and the
+// keys.
+std::string usageText();
+
+// The one line a bad command line gets on standard error: what is wrong,
+// and where to look.
+std::string usageErrorText(const CommandLineError& error);
 
 }  // namespace tmz

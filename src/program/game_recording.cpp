@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "game/game_settings.h"
+#include "host/game_file_names.h"
 #include "host/recording_host.h"
 #include "program/digests.h"
 #include "version.h"
@@ -26,8 +27,8 @@ RecordingHeader recordingHeader(Files& files, const std::string& hostName, Hundr
   h.program = kVersion;
   h.host = hostName;
   h.startTimeOfDay = startTimeOfDay;
-  if (std::optional<std::string> levels = readForHeader(files, "Levels.dat")) h.levelsDigest = sha256Hex({*levels});
-  h.highScores = readForHeader(files, "High.dat");
+  if (std::optional<std::string> levels = readForHeader(files, kLevelsFileName)) h.levelsDigest = sha256Hex({*levels});
+  h.highScores = readForHeader(files, kHighScoresFileName);
   h.settings = GameSettings{};
   return h;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game_settings.h"
+#include "host/game_file_names.h"
 #include "host/replay_host.h"
 #include "program/digests.h"
 
@@ -16,7 +17,7 @@ std::string at(std::string_view source, int line) { return std::string(source) +
 MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_view source) {
   std::optional<std::string> levels;
   try {
-    levels = readWholeFile(real, "Levels.dat");
+    levels = readWholeFile(real, kLevelsFileName);
   } catch (const FileFailure& f) {
     throw ReplayRefused(std::string(source) + " cannot be replayed: \"Levels.dat\" cannot be read (" + f.path + ": " +
                         f.reason + ")");
@@ -34,12 +35,13 @@ MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_vie
                         *digest + ")");
   }
   MemoryFiles files;
-  if (levels) files.contents["Levels.dat"] = *levels;
-  if (recording.header.highScores) files.contents["High.dat"] = *recording.header.highScores;
+  if (levels) files.contents[kLevelsFileName] = *levels;
+  if (recording.header.highScores) files.contents[kHighScoresFileName] = *recording.header.highScores;
   return files;
 }
 
-ReplayOutcome replayGame(Host& inner, const Recording& recording, std::string_view source, const EntryObserver& watch) {
+ReplayOutcome replayGame(Host& inner, const Recording& recording, std::string_view source, const EntryObserver& watch,
+                         bool stopAtDifference) {
   ReplayOutcome outcome;
   const GameSettings startUp{};
   const GameSettings& recorded = recording.header.settings;
@@ -47,23 +49,32 @@ ReplayOutcome replayGame(Host& inner, const Recording& recording, std::string_vi
     outcome.difference = std::string(source) + ": the game was recorded with other settings at start-up";
   }
   std::size_t next = 0;
+  ReplayHost* replaying = nullptr;
+  // Nothing after the first difference can tell more: a check ends there.
+  const auto differs = [&](std::string difference) {
+    outcome.difference = std::move(difference);
+    if (stopAtDifference && replaying != nullptr) replaying->stop();
+  };
   const LineOut compare = [&](const std::string& line) {
     if (!outcome.difference.empty()) return;
     const std::string replayed = plainLine(line);
     if (next >= recording.events.size()) {
-      outcome.difference = std::string(source) + ": the replay goes on after the end of the recording: " + replayed;
+      differs(std::string(source) + ": the replay goes on after the end of the recording: " + replayed);
       return;
     }
     const RecordingLine& expected = recording.events[next++];
     if (expected.text != replayed) {
-      outcome.difference = at(source, expected.line) + "the replay differs from here on\n  recorded: " + expected.text +
-                           "\n  replayed: " + replayed;
+      differs(at(source, expected.line) + "the replay differs from here on\n  recorded: " + expected.text +
+              "\n  replayed: " + replayed);
     }
   };
   ReplayHost replay(inner, recording.keys, recording.end, recording.header.startTimeOfDay,
                     [&compare](const RecordedKey& k) { compare(keyLine(k)); });
+  replaying = &replay;
+  if (stopAtDifference && !outcome.difference.empty()) replay.stop();
   outcome.run = runTraced(replay, replay.position(), inner.files(), compare, watch);
   outcome.stopped = replay.stoppedByPlayer();
+  outcome.stoppedAtDifference = replay.stopRequested();
   if (outcome.difference.empty() && next < recording.events.size()) {
     const RecordingLine& missing = recording.events[next];
     outcome.difference = at(source, missing.line) + "the replay ended before this line: " + missing.text;
@@ -81,6 +92,10 @@ std::string replayReport(const ReplayOutcome& outcome, const Recording& recordin
   std::string text = std::string(source) + ": ";
   if (outcome.stopped) {
     text += "replay stopped by the player";
+  } else if (outcome.signalled()) {
+    text += "replay stopped by a signal";
+  } else if (outcome.stoppedAtDifference) {
+    text += "replay stopped at the first line that differs from the recording";
   } else if (run.result.exit == "closed") {
     text += "replayed to where the recording ended";
   } else {
@@ -92,7 +107,7 @@ std::string replayReport(const ReplayOutcome& outcome, const Recording& recordin
   text += "screen " + run.result.screen + "\n";
   if (outcome.matches()) {
     text += "the replay matches the recording (" + std::to_string(recording.keys.size()) + " keys)\n";
-  } else if (!outcome.stopped) {
+  } else if (!outcome.difference.empty()) {
     text += outcome.difference + "\n";
   }
   return text;

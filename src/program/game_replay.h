@@ -28,15 +28,19 @@ MemoryFiles replayFiles(const Recording& recording, Files& real, std::string_vie
 
 struct ReplayOutcome {
   TracedRun run;
-  std::string difference;  // where the replay first differs from the recording; empty when nowhere
-  bool stopped = false;    // the player stopped it
-  bool matches() const { return difference.empty() && !stopped; }
+  std::string difference;            // where the replay first differs from the recording; empty when nowhere
+  bool stopped = false;              // the player stopped it
+  bool stoppedAtDifference = false;  // it ended at the first line that differs
+  bool matches() const { return difference.empty() && !stopped && !signalled(); }
+  // A stop signal ended it.
+  bool signalled() const { return run.hostExit && run.hostExit->reason == HostExit::Reason::Signal; }
 };
 
 // Replays the recording over `inner`, whose files are those of replayFiles.
-// `watch`, when set, sees the entry points.
+// `watch`, when set, sees the entry points. With `stopAtDifference` the
+// replay ends at the first line that differs from the recording.
 ReplayOutcome replayGame(Host& inner, const Recording& recording, std::string_view source,
-                         const EntryObserver& watch = {});
+                         const EntryObserver& watch = {}, bool stopAtDifference = false);
 
 // What a replay prints at its end: how it ended, the score, the lives, the
 // final screen's digest and whether it matches the recording.

@@ -1,25 +1,25 @@
-// tamazkaze: chooses the host and runs the game.
+// tamazkaze: reads what the command line asks for, chooses the game's
+// files, and runs the game headless or in a window.
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/data_folders.h"
+#include "host/exit_status.h"
 #include "host/file_locations.h"
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
 #include "host/output_error.h"
 #include "host/posix_files.h"
 #include "host/script.h"
-#include "host/sdl/screenshots.h"
-#include "host/sdl/sdl_host.h"
 #include "host/stop_signals.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
@@ -27,175 +27,186 @@
 #include "program/game_replay.h"
 #include "program/icon_art.h"
 #include "program/script_file.h"
+#include "program/window_run.h"
 #include "shell/run_game.h"
 #include "version.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
-// A picture, screen dump or recording that cannot be written.
-constexpr int kOutputStatus = 3;
-// A verified replay that differs from its recording.
-constexpr int kDiffersStatus = 4;
-// The program itself failed: out of memory, or a fault of its own
-// (EX_SOFTWARE of sysexits.h).
-constexpr int kFailureStatus = 70;
+using namespace tmz;
 
 int cannotWrite(const std::exception& e) {
   std::cerr << "tamazkaze: " << e.what() << "\n";
-  return kOutputStatus;
+  return exit_status::kOutput;
 }
 
 std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
 
-tmz::Recording readRecording(const std::string& path) {
+Recording readRecording(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw tmz::RecordingError("cannot read the recording " + path);
-  return tmz::parseRecording(readAll(in), path);
+  if (!in) throw RecordingError("cannot read the recording " + path);
+  return parseRecording(readAll(in), path);
 }
 
-// Replays the recording on `host` and tells how it went on standard output.
-int replay(tmz::Host& host, const tmz::Recording& recording, const tmz::CommandLine& cl) {
-  const tmz::ReplayOutcome outcome = tmz::replayGame(host, recording, cl.replayPath);
-  std::cout << tmz::replayReport(outcome, recording, cl.replayPath) << std::flush;
-  if (cl.verify && !outcome.matches()) return kDiffersStatus;
-  return outcome.run.status;
-}
-
-int run(int argc, char** argv) {
-  using namespace tmz;
-  const auto programStart = std::chrono::steady_clock::now();
+// What the command line asks for, read in full before anything runs.
+struct Inputs {
   CommandLine cl;
   std::vector<ScriptAction> script;
   std::optional<Recording> recording;
+};
+
+// Reads the options, the script and the recording into `in`. Returns the
+// status to end with at once (help, version, a bad input), else nothing.
+std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
   try {
-    cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (cl.help) {
+    in.cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (in.cl.help) {
       std::cout << usageText();
-      return 0;
+      return exit_status::kDone;
     }
-    if (cl.version) {
+    if (in.cl.version) {
       std::cout << "tamazkaze " << kVersion << "\n";
-      return 0;
+      return exit_status::kDone;
     }
-    if (!cl.scriptPath.empty()) {
-      const std::string text = readScriptText(cl.scriptPath);
-      script = parseScript(text, cl.scriptPath == "-" ? "standard input" : cl.scriptPath);
-    } else if (cl.headless && cl.replayPath.empty()) {
-      script = parseScript("", "");
+    if (!in.cl.scriptPath.empty()) {
+      const std::string text = readScriptText(in.cl.scriptPath);
+      in.script = parseScript(text, in.cl.scriptPath == "-" ? "standard input" : in.cl.scriptPath);
+    } else if (in.cl.headless && in.cl.replayPath.empty()) {
+      in.script = parseScript("", "");
     }
-    if (!cl.replayPath.empty()) recording = readRecording(cl.replayPath);
+    if (!in.cl.replayPath.empty()) in.recording = readRecording(in.cl.replayPath);
   } catch (const CommandLineError& e) {
-    std::cerr << "tamazkaze: " << e.message << "\n" << usageText();
-    return kUsageStatus;
+    std::cerr << usageErrorText(e);
+    return exit_status::kUsage;
   } catch (const ScriptError& e) {
     std::cerr << "tamazkaze: " << e.what() << "\n";
-    return kUsageStatus;
+    return exit_status::kUsage;
   } catch (const RecordingError& e) {
     std::cerr << "tamazkaze: " << e.what() << "\n";
-    return kUsageStatus;
+    return exit_status::kUsage;
   }
+  return std::nullopt;
+}
 
-  // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
-  // window does.
-  const StopSignals signals;
-
-  // The game's files: a game folder's, or the installed ones and the
-  // player's own.
-  std::filesystem::path gameFolder;
-  if (!cl.dataDir.empty()) {
-    std::error_code ec;
-    gameFolder = std::filesystem::absolute(cl.dataDir, ec).lexically_normal();
-    if (!gameFolder.has_filename() && gameFolder.has_relative_path()) gameFolder = gameFolder.parent_path();
-    if (ec || !std::filesystem::is_directory(gameFolder, ec)) {
-      std::cerr << "tamazkaze: --data-dir " << cl.dataDir << " is not a folder\n";
-      return kUsageStatus;
-    }
-  }
+// The game's files: a game folder's, or the installed ones and the
+// player's own; for a replay, those of its recording, in memory. Made in
+// place (the located files keep a reference to the disk).
+struct GameFiles {
   PosixFiles disk;
-  const FileLocations locations =
-      chooseFileLocations(findDataFolders(currentDataEnvironment(argc > 0 ? argv[0] : nullptr)), gameFolder);
-  if (cl.printPaths) {
-    std::cout << describeFileLocations(locations, disk);
-    return 0;
-  }
-  LocatedFiles files(locations, disk);
-  // A replay's files are in memory, as its recording began with them.
+  FileLocations locations;
+  std::optional<LocatedFiles> located;
   std::optional<MemoryFiles> replayed;
-  if (recording) {
+  std::ofstream recordOut;  // open when the run is recorded
+
+  Files& files() { return replayed ? static_cast<Files&>(*replayed) : *located; }
+};
+
+// The game folder of --data-dir as an absolute path, or nothing when it is
+// not a folder.
+std::optional<std::filesystem::path> givenGameFolder(const std::string& dataDir) {
+  if (dataDir.empty()) return std::filesystem::path();
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(dataDir, ec).lexically_normal();
+  if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  if (ec || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  return folder;
+}
+
+// Chooses the files into `out`. Returns the status to end with at once
+// (--print-paths, a bad folder, a refused replay), else nothing.
+std::optional<int> chooseFiles(Inputs& in, const char* argv0, GameFiles& out) {
+  const std::optional<std::filesystem::path> gameFolder = givenGameFolder(in.cl.dataDir);
+  if (!gameFolder) {
+    std::cerr << "tamazkaze: --data-dir " << in.cl.dataDir << " is not a folder\n";
+    return exit_status::kUsage;
+  }
+  out.locations = chooseFileLocations(findDataFolders(currentDataEnvironment(argv0)), *gameFolder);
+  if (in.cl.printPaths) {
+    std::cout << describeFileLocations(out.locations, out.disk);
+    return exit_status::kDone;
+  }
+  out.located.emplace(out.locations, out.disk);
+  if (in.recording) {
     try {
-      replayed = replayFiles(*recording, files, cl.replayPath);
+      out.replayed = replayFiles(*in.recording, *out.located, in.cl.replayPath);
     } catch (const ReplayRefused& e) {
       std::cerr << "tamazkaze: " << e.what() << "\n";
-      return kUsageStatus;
+      return exit_status::kUsage;
     }
-    cl.startTime = recording->header.startTimeOfDay;
-    cl.startTimeGiven = true;
+    in.cl.startTime = in.recording->header.startTimeOfDay;
+    in.cl.startTimeGiven = true;
   }
-  Files& gameFiles = replayed ? static_cast<Files&>(*replayed) : files;
   // A save that a kill cut short leaves nothing behind for long (a replay
   // leaves the player's folder alone).
-  if (const std::filesystem::path scores = realPath(locations, kPlayerFileName); !recording && !scores.empty()) {
-    disk.removeUnfinishedSaves(scores.string());
+  if (const std::filesystem::path scores = realPath(out.locations, kPlayerFileName); !in.recording && !scores.empty()) {
+    out.disk.removeUnfinishedSaves(scores.string());
   }
-  std::ofstream recordOut;
-  if (!cl.recordPath.empty()) {
-    recordOut.open(cl.recordPath, std::ios::binary | std::ios::trunc);
-    if (!recordOut) {
-      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << " (" << std::strerror(errno) << ")\n";
-      return kOutputStatus;
+  if (!in.cl.recordPath.empty()) {
+    out.recordOut.open(in.cl.recordPath, std::ios::binary | std::ios::trunc);
+    if (!out.recordOut) {
+      std::cerr << "tamazkaze: cannot write the recording " << in.cl.recordPath << " (" << std::strerror(errno)
+                << ")\n";
+      return exit_status::kOutput;
     }
   }
+  return std::nullopt;
+}
 
-  auto game = [&](Host& host) {
-    StoppableHost stoppable(host, signals);
-    int status = 0;
-    try {
-      if (recording) {
-        status = replay(stoppable, *recording, cl);
-      } else if (recordOut.is_open()) {
-        status = recordGame(stoppable, gameFiles, cl.headless ? "headless" : "window", recordOut).status;
-      } else {
-        auto pc = std::make_unique<Pc>(stoppable);
-        status = runGame(*pc);
-      }
-    } catch (const HostExit&) {
-      status = 0;
-    } catch (const OutputError& e) {
-      // A screenshot or dump the script asked for could not be written.
-      return cannotWrite(e);
-    }
-    // A stop signal ends the game as a closed window does, with its status.
-    if (const int signal = signals.caught(); signal != 0) return stopStatus(signal);
-    return status;
-  };
+// Replays the recording on `host` and tells how it went on standard output.
+int replay(Host& host, const Recording& recording, const CommandLine& cl) {
+  const ReplayOutcome outcome = replayGame(host, recording, cl.replayPath, {}, cl.verify);
+  std::cout << replayReport(outcome, recording, cl.replayPath) << std::flush;
+  if (cl.verify && !outcome.matches()) return exit_status::kDiffers;
+  return outcome.run.status;
+}
 
-  const auto recorded = [&](int status) {
-    if (recordOut.is_open() && !recordOut.good()) {
-      std::cerr << "tamazkaze: cannot write the recording " << cl.recordPath << "\n";
-      return kOutputStatus;
+// The game on a host: replayed, recorded or plain; a stop signal ends it as
+// a closed window does, with the signal's status.
+int playOn(Host& host, Inputs& in, GameFiles& files, const StopSignals& signals) {
+  StoppableHost stoppable(host, signals);
+  int status = exit_status::kDone;
+  try {
+    if (in.recording) {
+      status = replay(stoppable, *in.recording, in.cl);
+    } else if (files.recordOut.is_open()) {
+      status = recordGame(stoppable, files.files(), in.cl.headless ? "headless" : "window", files.recordOut).status;
+    } else {
+      auto pc = std::make_unique<Pc>(stoppable);
+      status = runGame(*pc);
     }
-    return status;
-  };
-  if (cl.headless) {
-    HeadlessHost host(std::move(script), cl.startTime, gameFiles);
-    try {
-      if (!cl.wavPath.empty()) host.recordSpeaker(cl.wavPath);
-    } catch (const OutputError& e) {
-      return cannotWrite(e);
-    }
-    const int status = game(host);
-    try {
-      host.finish();
-    } catch (const OutputError& e) {
-      return cannotWrite(e);
-    }
-    return recorded(status);
+  } catch (const HostExit&) {
+    status = exit_status::kDone;
+  } catch (const OutputError& e) {
+    // A screenshot or dump the script asked for could not be written.
+    return cannotWrite(e);
   }
+  if (const int signal = signals.caught(); signal != 0) return exit_status::stoppedBy(signal);
+  return status;
+}
+
+int runHeadless(Inputs& in, GameFiles& files, const StopSignals& signals) {
+  HeadlessHost host(std::move(in.script), in.cl.startTime, files.files());
+  try {
+    if (!in.cl.wavPath.empty()) host.recordSpeaker(in.cl.wavPath);
+  } catch (const OutputError& e) {
+    return cannotWrite(e);
+  }
+  const int status = playOn(host, in, files, signals);
+  try {
+    host.finish();
+  } catch (const OutputError& e) {
+    return cannotWrite(e);
+  }
+  return status;
+}
+
+int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
+                std::chrono::steady_clock::time_point programStart) {
+  const CommandLine& cl = in.cl;
   SdlHostOptions options;
-  options.script = std::move(script);
+  options.script = std::move(in.script);
   options.mute = cl.mute;
-  options.files = &gameFiles;
+  options.files = &files.files();
   options.stats = cl.stats;
   options.programStart = programStart;
   if (cl.startTimeGiven) options.startTimeOfDay = cl.startTime;
@@ -204,13 +215,30 @@ int run(int argc, char** argv) {
   if (cl.integerScale) options.scaling = Scaling::Integer;
   if (cl.squarePixels) options.scaling = Scaling::Square;
   options.focusPause = cl.focusPause;
-  // Screenshots go to the player's pictures, else beside the best result.
-  const std::filesystem::path dataFolder = realPath(locations, kPlayerFileName).parent_path();
-  options.pictureFolder =
-      screenshotFolder(std::getenv("XDG_PICTURES_DIR"), dataFolder.empty() ? std::string(".") : dataFolder.string());
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
-  return recorded(runWithSdlHost(std::move(options), game));
+  // Screenshots go to the player's pictures, else beside the best result.
+  const std::filesystem::path dataFolder = realPath(files.locations, kPlayerFileName).parent_path();
+  WindowRun run{std::move(options), dataFolder.empty() ? std::string(".") : dataFolder.string(),
+                [&](Host& host) { return playOn(host, in, files, signals); }};
+  return runInWindow(run);
+}
+
+int run(int argc, char** argv) {
+  const auto programStart = std::chrono::steady_clock::now();
+  Inputs in;
+  if (const std::optional<int> end = readInputs(argc, argv, in)) return *end;
+  // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
+  // window does.
+  const StopSignals signals;
+  GameFiles files;
+  if (const std::optional<int> end = chooseFiles(in, argc > 0 ? argv[0] : nullptr, files)) return *end;
+  const int status = in.cl.headless ? runHeadless(in, files, signals) : runWindowed(in, files, signals, programStart);
+  if (files.recordOut.is_open() && !files.recordOut.good()) {
+    std::cerr << "tamazkaze: cannot write the recording " << in.cl.recordPath << "\n";
+    return exit_status::kOutput;
+  }
+  return status;
 }
 
 }  // namespace
@@ -227,5 +255,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::cerr << "tamazkaze: the program failed\n";
   }
-  return kFailureStatus;
+  return exit_status::kFailure;
 }

@@ -5,29 +5,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "shell/entry_points.h"
+
 namespace tmz {
 namespace {
-
-struct EntryName {
-  Entry entry;
-  const char* name;
-};
-
-constexpr std::array<EntryName, 13> kEntryNames = {{
-    {Entry::StartUp, "startUp"},
-    {Entry::ShowTitle, "showTitle"},
-    {Entry::ShowMenu, "showMenu"},
-    {Entry::StartLevel, "startLevel"},
-    {Entry::PlayLoop, "playLoop"},
-    {Entry::LoseLife, "loseLife"},
-    {Entry::CompleteLevel, "completeLevel"},
-    {Entry::OptionsScreen, "runOptionsScreen"},
-    {Entry::HighScoreScreen, "showHighScoreScreen"},
-    {Entry::HighScoreEntry, "runHighScoreEntry"},
-    {Entry::CreditsScreen, "runCreditsScreen"},
-    {Entry::FadeOutAndExit, "fadeOutAndExit"},
-    {Entry::Exit, "exit"},
-}};
 
 std::string number(float value) {
   std::array<char, 64> text{};
@@ -109,13 +90,6 @@ std::string keyComment(const KeyPress& k) {
 }
 
 }  // namespace
-
-const char* entryName(Entry entry) {
-  for (const EntryName& e : kEntryNames) {
-    if (e.entry == entry) return e.name;
-  }
-  return "?";
-}
 
 std::string headerText(const RecordingHeader& h) {
   std::string text = std::string(kRecordingMagic) + " " + std::to_string(kRecordingFormatVersion) + "\n";

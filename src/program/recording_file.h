@@ -73,7 +73,4 @@ std::string plainLine(std::string_view line);
 // Reads a recording; `source` names it in messages. Throws RecordingError.
 Recording parseRecording(std::string_view text, std::string_view source);
 
-// The game's name of an entry point ("startLevel", ...).
-const char* entryName(Entry entry);
-
 }  // namespace tmz

@@ -6,6 +6,7 @@
 
 #include "program/command_line.h"
 #include "program/recording_file.h"
+#include "shell/entry_points.h"
 
 namespace tmz {
 namespace {
@@ -258,6 +259,15 @@ void readEventLine(const LineReader& r, Recording& rec) {
     if (!rec.keys.empty() && rec.keys.back().poll > rec.end.at.polls) {
       r.fail("the run ends at poll " + std::to_string(rec.end.at.polls) + ", before the key of line " +
              std::to_string(rec.keys.back().line));
+    }
+    if (!rec.keys.empty() && rec.keys.back().cycle > rec.end.at.cycle) {
+      r.fail("the run ends at cycle " + std::to_string(rec.end.at.cycle) + ", before the key of line " +
+             std::to_string(rec.keys.back().line));
+    }
+    if (!withinLongestRun(rec.end)) {
+      r.fail("the run ends at cycle " + std::to_string(rec.end.at.cycle) +
+             ", later than a recorded run can last (one day of machine time, cycle " +
+             std::to_string(kLongestRecordedRun) + ")");
     }
   } else {
     r.fail("unknown line \"" + kind + "\"");

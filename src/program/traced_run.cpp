@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "host/game_file_names.h"
 #include "presentation/pc.h"
 #include "program/digests.h"
 
@@ -37,7 +38,8 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
   try {
     run.status = runEntries(*game, Entry::StartUp, observe);
     run.result.exit = std::to_string(run.status);
-  } catch (const HostExit&) {
+  } catch (const HostExit& exit) {
+    run.hostExit = exit;
     run.status = 0;
     run.result.exit = "closed";
     run.end.hostExit = true;
@@ -48,7 +50,7 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
   run.result.lives = game->session.lives;
   run.result.screen = screenDigest(pc->display);
   try {
-    run.result.highScores = readWholeFile(files, "High.dat");
+    run.result.highScores = readWholeFile(files, kHighScoresFileName);
   } catch (const FileFailure&) {
     run.result.highScores.reset();
   }

@@ -21,6 +21,7 @@ struct TracedRun {
   int status = 0;  // the program's exit status: 0 also when the host ended the run
   RecordedEnd end;
   RecordedResult result;
+  std::optional<HostExit> hostExit;  // why the host ended the run, when it did
 };
 
 // Runs the game from start-up on `host`, whose position (kept by a

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/exit_status.h"
 #include "host/script.h"
 #include "host/web/page_browser.h"
 #include "host/web/web_files.h"
@@ -16,8 +17,6 @@
 #include "shell/run_game.h"
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 // Where the page puts the files: those shipped with it, and those it keeps
 // in the browser's storage.
@@ -42,12 +41,12 @@ int main(int argc, char** argv) {
     }
   } catch (const CommandLineError& e) {
     browser.writeErrorLine(e.message);
-    tellPageFinished(kUsageStatus);
-    return kUsageStatus;
+    tellPageFinished(exit_status::kUsage);
+    return exit_status::kUsage;
   } catch (const ScriptError& e) {
     browser.writeErrorLine(e.what());
-    tellPageFinished(kUsageStatus);
-    return kUsageStatus;
+    tellPageFinished(exit_status::kUsage);
+    return exit_status::kUsage;
   }
 
   WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles);

@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "game/high_score_entry.h"
+#include "host/game_file_names.h"
 
 namespace tmz {
 
 struct Pc;
 
-inline constexpr const char* kHighScoreFile = "High.dat";
+inline constexpr const char* kHighScoreFile = kHighScoresFileName;
 
 // Reads "High.dat" into `entry`. A missing file reads as ten blanks and 0;
 // a file that is there but malformed ends the game with its run-time error.

@@ -4,30 +4,14 @@
 
 #include "game/game.h"
 #include "host/host.h"
-#include "play/play_entries.h"
 #include "presentation/run_time_error.h"
-#include "screens/screen_entries.h"
-#include "shell/shell_entries.h"
+#include "shell/entry_points.h"
 
 namespace tmz {
 
 Entry runEntry(Game& game, Entry entry) {
-  switch (entry) {
-    case Entry::StartUp: return startUp(game);
-    case Entry::ShowTitle: return showTitle(game);
-    case Entry::ShowMenu: return showMenu(game);
-    case Entry::StartLevel: return startLevel(game);
-    case Entry::PlayLoop: return playLoop(game);
-    case Entry::LoseLife: return loseLife(game);
-    case Entry::CompleteLevel: return completeLevel(game);
-    case Entry::OptionsScreen: return runOptionsScreen(game);
-    case Entry::HighScoreScreen: return showHighScoreScreen(game);
-    case Entry::HighScoreEntry: return runHighScoreEntry(game);
-    case Entry::CreditsScreen: return runCreditsScreen(game);
-    case Entry::FadeOutAndExit: return fadeOutAndExit(game);
-    case Entry::Exit: break;
-  }
-  return Entry::Exit;
+  const EntryPoint& point = entryPoint(entry);
+  return point.function != nullptr ? point.function(game) : Entry::Exit;
 }
 
 int runEntries(Game& game, Entry start, const EntryObserver& observe) {

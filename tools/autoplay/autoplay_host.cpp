@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "host/pc_keyboard.h"
+
 namespace tmz::autoplay {
 namespace {
 
-constexpr KeyPress kEnter{13, 28, false};
-constexpr KeyPress kEsc{27, 1, false};
-constexpr KeyPress kUp{0, 72, false};
-constexpr KeyPress kDown{0, 80, false};
-constexpr KeyPress kLeft{0, 75, false};
-constexpr KeyPress kRight{0, 77, false};
+using namespace pc_keys;
 
 constexpr Cell kStart{levels::kStartColumn, levels::kStartRow};
 

@@ -6,14 +6,14 @@
 
 #include "game/game.h"
 #include "game/play_field.h"
+#include "host/pc_keyboard.h"
 
 namespace tmz::soak {
 namespace {
 
-constexpr KeyPress kUp{0, 72, false}, kDown{0, 80, false}, kLeft{0, 75, false}, kRight{0, 77, false};
-constexpr KeyPress kEnter{13, 28, false}, kEsc{27, 1, false}, kBackspace{8, 14, false};
-constexpr KeyPress kPlus{'+', 13, false}, kMinus{'-', 12, false};
-constexpr std::array<KeyPress, 3> kModifiers = {{{0, 42, true}, {0, 29, true}, {0, 56, true}}};
+using namespace pc_keys;
+const KeyPress kPlus = typedCharacter('+'), kMinus = typedCharacter('-');
+constexpr std::array<KeyPress, 3> kModifiers = {kShift, kCtrl, kAlt};
 constexpr std::array<KeyPress, 4> kArrows = {kUp, kRight, kDown, kLeft};  // directions 1..4
 
 MachineTime milliseconds(double ms) { return static_cast<MachineTime>(ms * static_cast<double>(kInputClockHz) / 1000); }

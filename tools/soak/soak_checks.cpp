@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/play_field.h"
+#include "host/game_file_names.h"
 #include "presentation/number_reader.h"
 #include "presentation/palette.h"
 
@@ -108,7 +109,7 @@ std::string checkHighScoreFile(const std::filesystem::path& folder, std::vector<
       problems.push_back("a save's temporary file is left: " + entry.path().filename().string());
     }
   }
-  std::ifstream in(folder / "High.dat", std::ios::binary);
+  std::ifstream in(folder / kHighScoresFileName, std::ios::binary);
   if (!in) return {};
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   std::vector<std::string> lines;

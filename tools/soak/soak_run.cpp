@@ -5,8 +5,10 @@
 #include <random>
 
 #include "game/game.h"
+#include "host/game_file_names.h"
 #include "host/posix_files.h"
 #include "presentation/run_time_error.h"
+#include "shell/entry_points.h"
 #include "shell/run_game.h"
 #include "shell/shell_entries.h"
 #include "soak/monkey_host.h"
@@ -18,29 +20,12 @@ namespace {
 // A fresh best result of ten blanks and 0, as shipped, so that name entry
 // comes round again however well the monkey has played.
 void writeEmptyHighScores(const std::filesystem::path& folder) {
-  std::ofstream out(folder / "High.dat", std::ios::binary | std::ios::trunc);
+  std::ofstream out(folder / kHighScoresFileName, std::ios::binary | std::ios::trunc);
   for (int i = 0; i < 10; ++i) out << " 32 \r\n";
   out << " 0 \r\n";
 }
 
 }  // namespace
-
-const char* entryName(Entry e) {
-  switch (e) {
-    case Entry::ShowTitle: return "title";
-    case Entry::ShowMenu: return "menu";
-    case Entry::StartLevel: return "start level";
-    case Entry::PlayLoop: return "play";
-    case Entry::LoseLife: return "lose life";
-    case Entry::CompleteLevel: return "complete level";
-    case Entry::OptionsScreen: return "options";
-    case Entry::HighScoreScreen: return "high scores";
-    case Entry::HighScoreEntry: return "name entry";
-    case Entry::CreditsScreen: return "credits";
-    case Entry::FadeOutAndExit: return "fade out";
-    default: return "other";
-  }
-}
 
 SoakReport runSoak(const SoakSetup& setup) {
   SoakReport report;
@@ -76,7 +61,7 @@ SoakReport runSoak(const SoakSetup& setup) {
     // Now and then the best result starts afresh, or is missing altogether.
     const auto r = random() % 10;
     if (r == 0) writeEmptyHighScores(setup.folder);
-    if (r == 1) std::filesystem::remove(setup.folder / "High.dat");
+    if (r == 1) std::filesystem::remove(setup.folder / kHighScoresFileName);
     highScores = checkHighScoreFile(setup.folder, problems);
 
     ++report.runs;

@@ -36,7 +36,4 @@ struct SoakReport {
 
 SoakReport runSoak(const SoakSetup& setup);
 
-// The entry point's name, for the report.
-const char* entryName(Entry e);
-
 }  // namespace tmz::soak

@@ -1,7 +1,5 @@
 #include "host/headless/headless_host.h"
 
-#include <algorithm>
-
 #include "host/posix_files.h"
 #include "host/speaker_recorder.h"
 #include "host/standard_error.h"
@@ -24,15 +22,7 @@ HeadlessHost::HeadlessHost(std::vector<ScriptAction> script, Hundredths startTim
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
-  while (script_.active() && script_.nextTime() <= deadline) {
-    now_ = std::max(now_, script_.nextTime());
-    if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
-      keys.push_back(*key);
-      setKeysWaiting(script_.keyDue(now_));
-      return;
-    }
-  }
-  now_ = std::max(now_, deadline);
+  script_.waitVirtual(now_, deadline, picture_, keys);
   setKeysWaiting(script_.keyDue(now_));
 }
 

@@ -20,12 +20,12 @@ PadArrow stickArrow(int x, int y, PadArrow current) {
 }  // namespace
 
 KeyPress GamepadSteering::arrowKey(PadArrow arrow) {
-  // Character 224 and the keypad key's scan code, as the separate arrows.
+  // As the separate arrow keys give them.
   switch (arrow) {
-    case PadArrow::Up: return {224, 72, false};
-    case PadArrow::Down: return {224, 80, false};
-    case PadArrow::Left: return {224, 75, false};
-    case PadArrow::Right: return {224, 77, false};
+    case PadArrow::Up: return onCursorBlock(pc_keys::kUp);
+    case PadArrow::Down: return onCursorBlock(pc_keys::kDown);
+    case PadArrow::Left: return onCursorBlock(pc_keys::kLeft);
+    case PadArrow::Right: return onCursorBlock(pc_keys::kRight);
     case PadArrow::None: break;
   }
   return {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pc_keyboard.h"
 
 namespace tmz {
 
@@ -40,8 +41,8 @@ class GamepadSteering {
 
   // The key press of an arrow, as the separate arrow keys give it.
   static KeyPress arrowKey(PadArrow arrow);
-  static constexpr KeyPress kEnter{13, 28, false};
-  static constexpr KeyPress kEsc{27, 1, false};
+  static constexpr KeyPress kEnter = pc_keys::kEnter;
+  static constexpr KeyPress kEsc = pc_keys::kEsc;
 
  private:
   void follow(Millis now, std::vector<KeyPress>& keys);

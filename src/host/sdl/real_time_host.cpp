@@ -59,7 +59,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     }
     MachineTime wake = deadline;
     if (script_.active()) wake = std::min(wake, script_.nextTime());
-    if (unpublishedChange()) wake = std::min(wake, frameStart(publishedFrame_ + 1));
+    if (unpublishedChange()) wake = std::min(wake, pacer_.nextFrameStart());
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
@@ -107,16 +107,12 @@ void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 }
 
 void RealTimeHost::publish(MachineTime t) {
-  if (!unpublishedChange()) return;
-  const std::uint64_t frame = frameAt(t);
-  if (publishedOnce_ && frame == publishedFrame_) return;
+  if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
   {
     std::lock_guard lock(pictureMutex_);
     published_ = *picture_;
   }
-  publishedVersion_ = picture_->version;
-  publishedFrame_ = frame;
-  publishedOnce_ = true;
+  pacer_.presented(*picture_, t);
   ++stats_.published;
   if (pictureWaiting_.exchange(true)) {
     ++stats_.overtaken;  // the display has not taken the one before

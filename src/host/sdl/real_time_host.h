@@ -25,6 +25,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/frame_pacer.h"
 #include "host/host.h"
 #include "host/script.h"
 #include "host/sdl/frame_stats.h"
@@ -76,7 +77,7 @@ class RealTimeHost final : public Host {
   // Hands the picture over when it changed and a new frame began since the
   // last hand-over, so the display gets at most one picture per frame.
   void publish(MachineTime t);
-  bool unpublishedChange() const { return picture_ != nullptr && picture_->version != publishedVersion_; }
+  bool unpublishedChange() const { return picture_ != nullptr && pacer_.changed(*picture_); }
 
   SteadyMachineClock& clock_;
   ScriptRunner script_;
@@ -88,9 +89,7 @@ class RealTimeHost final : public Host {
 
   // Game thread only.
   MachineTime now_ = 0;
-  std::uint64_t publishedVersion_ = 0;
-  std::uint64_t publishedFrame_ = 0;
-  bool publishedOnce_ = false;
+  FramePacer pacer_;
   FrameStats stats_;
 
   std::atomic<bool> closed_{false};

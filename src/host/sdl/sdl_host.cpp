@@ -14,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "host/exit_status.h"
 #include "host/posix_files.h"
+#include "host/sdl/focus_hold.h"
 #include "host/sdl/present_log.h"
 #include "host/sdl/quiet_sound_library.h"
 #include "host/sdl/real_time_host.h"
@@ -89,27 +91,189 @@ void pushWake(Uint32 type, WakeCode code) {
   SDL_PushEvent(&e);
 }
 
-// Why the machine is held: the window lost the keyboard, or is minimised
-// or hidden. Only a change seen in the window's events holds it, so a
-// window that never had the keyboard (a desktop without a window manager)
-// runs.
-struct HoldReasons {
-  bool unfocused = false;
-  bool minimised = false;
-  bool any() const { return unfocused || minimised; }
+// The display thread's side of a window run: it waits for events, hands the
+// keys to the game thread, keeps the window's own keys, holds the machine
+// while the window is away, and presents the frames the game publishes.
+class WindowSession {
+ public:
+  WindowSession(SdlHostOptions& options, SdlWindow& window, RealTimeHost& host, SdlSpeaker* speaker,
+                const SteadyMachineClock& clock, Uint32 wakeType)
+      : options_(options),
+        window_(window),
+        host_(host),
+        speaker_(speaker),
+        clock_(clock),
+        wakeType_(wakeType),
+        gamepads_(SdlGamepads::start()),
+        screenshots_(options.pictureFolder),
+        presentLog_(clock) {}
+  ~WindowSession() { gamepads_.reset(); }
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
 
-  void follow(Uint8 windowEvent) {
-    switch (windowEvent) {
-      case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = true; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused = false; break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-      case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-      default: break;
+  // Serves the window until the game ends or the window is closed.
+  void run() {
+    while (running_) {
+      SDL_Event e;
+      bool got = waitForEvent(e);
+      if (!got && !running_) break;
+      if (gamepads_) {
+        gamepads_->update(keys_);
+        pressOrDrop();
+      }
+      if (!got) got = SDL_PollEvent(&e) != 0;
+      for (; got; got = SDL_PollEvent(&e) != 0) handle(e);
+      followHold();
+      present();
     }
   }
+
+  // The frame-pacing figures, once the game thread has ended.
+  void printStats() {
+    const FrameStats fromGame = host_.stats();
+    stats_.published = fromGame.published;
+    stats_.overtaken = fromGame.overtaken;
+    stats_.lateness = fromGame.lateness;
+    stats_.seconds = cyclesToSeconds(clock_.now());
+    std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(stats_);
+    if (speaker_ != nullptr) std::cout << describe(speaker_->stats());
+  }
+
+ private:
+  // Waits for the next event, no longer than until gamepads are due to be
+  // read or a frame waits for the display's next refresh.
+  bool waitForEvent(SDL_Event& e) {
+    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
+    const int presentIn = window_.msUntilPresent();
+    if (presentIn >= 0 && (timeout < 0 || presentIn < timeout)) timeout = presentIn;
+    const bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
+    if (!got && timeout < 0) {
+      // Without events the window cannot be served: end as if it was closed.
+      std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
+      host_.close();
+      running_ = false;
+    }
+    return got;
+  }
+
+  void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+      host_.close();
+      running_ = false;
+    } else if (e.type == wakeType_) {
+      if (e.user.code == kGameEnded) running_ = false;
+      if (e.user.code == kPictureReady) newFrame_ = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      onWindowEvent(e.window.event);
+    } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
+      if (e.key.repeat == 0) onWindowKey(*windowKey(e.key.keysym));
+    } else if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) {
+      keyboard_.read(e, keys_);
+      press();
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      redraw_ = true;
+    } else if (gamepads_ && gamepads_->handle(e, keys_)) {
+      pressOrDrop();
+    }
+  }
+
+  void onWindowEvent(Uint8 what) {
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
+    if (options_.focusPause) holdReasons_ = afterWindowEvent(holdReasons_, what);
+  }
+
+  void onWindowKey(WindowKey key) {
+    switch (key) {
+      case WindowKey::Fullscreen:
+        if (!window_.toggleFullscreen()) {
+          writeStandardErrorLine(std::string("cannot switch the whole screen on or off: ") + SDL_GetError());
+        }
+        break;
+      case WindowKey::Scaling:
+        window_.setScaling(nextScaling(window_.scaling()));
+        writeStandardErrorLine("scaling: " + std::string(scalingName(window_.scaling())));
+        redraw_ = true;
+        break;
+      case WindowKey::Screenshot:
+        host_.takePicture(shown_);
+        try {
+          writeStandardErrorLine("screenshot saved as " + screenshots_.save(shown_));
+        } catch (const std::runtime_error& failed) {
+          writeStandardErrorLine(failed.what());
+        }
+        break;
+    }
+  }
+
+  void press() {
+    for (const KeyPress& k : keys_) host_.pressKey(k);
+    // A key may be followed by a sound: the speaker gets its device ready.
+    if (speaker_ != nullptr && !keys_.empty()) speaker_->expectSound();
+    keys_.clear();
+  }
+  // A gamepad's keys reach the game only while the machine runs.
+  void pressOrDrop() {
+    if (!paused_) press();
+    keys_.clear();
+  }
+
+  // Pauses or resumes the machine when the reasons changed. The speaker
+  // falls silent before the clock stops, and sounds again after it runs on,
+  // so its stream and machine time stay in step.
+  void followHold() {
+    if (holdReasons_.any() == paused_) return;
+    paused_ = holdReasons_.any();
+    if (paused_) {
+      if (speaker_ != nullptr) speaker_->hold(true);
+      host_.hold(true);
+      if (gamepads_) gamepads_->letGo();
+    } else {
+      host_.hold(false);
+      if (speaker_ != nullptr) speaker_->hold(false);
+    }
+    window_.setHeld(paused_);
+    redraw_ = true;
+  }
+
+  // A new frame (or one a screenshot took) is presented where it changed;
+  // an uncovered, resized or rescaled window is drawn again in full.
+  void present() {
+    if (newFrame_) host_.takePicture(shown_);
+    newFrame_ = false;
+    if (!running_) return;
+    if (shown_.version != presentedVersion_) {
+      presentedVersion_ = shown_.version;
+      const auto handedOver = std::chrono::steady_clock::now();
+      presentLog_.shown(clock_, handedOver, window_.present(shown_));
+      if (stats_.shown++ == 0) {
+        stats_.firstPictureSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
+      }
+    }
+    if (redraw_) window_.redraw();
+    redraw_ = false;
+    if (window_.presentIfDue()) presentLog_.shown(clock_, std::chrono::steady_clock::now(), {kWholePicture});
+  }
+
+  SdlHostOptions& options_;
+  SdlWindow& window_;
+  RealTimeHost& host_;
+  SdlSpeaker* speaker_;
+  const SteadyMachineClock& clock_;
+  const Uint32 wakeType_;
+  std::unique_ptr<SdlGamepads> gamepads_;
+  ScreenshotFolder screenshots_;
+  PresentLog presentLog_;
+  FrameStats stats_;
+  KeyboardReader keyboard_;
+  std::vector<KeyPress> keys_;
+  HoldReasons holdReasons_;
+  bool paused_ = false;
+  bool running_ = true;
+  bool newFrame_ = false;
+  bool redraw_ = false;
+  Picture shown_;
+  std::uint64_t presentedVersion_ = 0;
 };
 
 }  // namespace
@@ -124,7 +288,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   if (startVideo(error)) window = SdlWindow::open(options.scale, options.fullscreen, error);
   if (!window) {
     std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
-    return 1;
+    return exit_status::kNoWindow;
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
@@ -154,127 +318,12 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     pushWake(wakeType, kGameEnded);
   });
 
-  std::unique_ptr<SdlGamepads> gamepads = SdlGamepads::start();
-  ScreenshotFolder screenshots(options.pictureFolder);
-  HoldReasons holdReasons;
-  bool held = false;
-  KeyboardReader keyboard;
-  std::vector<KeyPress> keys;
-  Picture shown;
-  std::uint64_t presentedVersion = 0;
-  PresentLog presentLog(clock);
-  FrameStats stats;
-  auto press = [&] {
-    for (const KeyPress& k : keys) host.pressKey(k);
-    // A key may be followed by a sound: the speaker gets its device ready.
-    if (speaker && !keys.empty()) speaker->expectSound();
-    keys.clear();
-  };
-  for (bool running = true; running;) {
-    SDL_Event e;
-    // Gamepads are read between waits, so a wait lasts until they are due.
-    int timeout = gamepads ? gamepads->msUntilUpdate() : -1;
-    // A picture waiting for the display's next refresh shortens the wait.
-    const int presentIn = window->msUntilPresent();
-    if (presentIn >= 0 && (timeout < 0 || presentIn < timeout)) timeout = presentIn;
-    bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
-    if (!got && timeout < 0) {
-      // Without events the window cannot be served: end as if it was closed.
-      std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
-      host.close();
-      break;
-    }
-    if (gamepads) {
-      gamepads->update(keys);
-      if (!held) press();
-      keys.clear();
-    }
-    if (!got) got = SDL_PollEvent(&e) != 0;
-    bool newPicture = false, redraw = false;
-    for (; got; got = SDL_PollEvent(&e) != 0) {
-      if (e.type == SDL_QUIT) {
-        host.close();
-        running = false;
-      } else if (e.type == wakeType) {
-        if (e.user.code == kGameEnded) running = false;
-        if (e.user.code == kPictureReady) newPicture = true;
-      } else if (e.type == SDL_WINDOWEVENT) {
-        const Uint8 what = e.window.event;
-        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) redraw = true;
-        if (options.focusPause) holdReasons.follow(what);
-      } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
-        if (e.key.repeat != 0) continue;
-        switch (*windowKey(e.key.keysym)) {
-          case WindowKey::Fullscreen:
-            if (!window->toggleFullscreen()) {
-              writeStandardErrorLine(std::string("cannot switch the whole screen on or off: ") + SDL_GetError());
-            }
-            break;
-          case WindowKey::Scaling:
-            window->setScaling(nextScaling(window->scaling()));
-            writeStandardErrorLine("scaling: " + std::string(scalingName(window->scaling())));
-            redraw = true;
-            break;
-          case WindowKey::Screenshot:
-            host.takePicture(shown);
-            try {
-              writeStandardErrorLine("screenshot saved as " + screenshots.save(shown));
-            } catch (const std::runtime_error& failed) {
-              writeStandardErrorLine(failed.what());
-            }
-            break;
-        }
-      } else if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) {
-        keyboard.read(e, keys);
-        press();
-      } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-        redraw = true;
-      } else if (gamepads && gamepads->handle(e, keys)) {
-        if (!held) press();
-        keys.clear();
-      }
-    }
-    if (holdReasons.any() != held) {
-      held = holdReasons.any();
-      // The speaker falls silent before the clock stops, and sounds again
-      // after it runs on, so its stream and machine time stay in step.
-      if (held) {
-        if (speaker) speaker->hold(true);
-        host.hold(true);
-        if (gamepads) gamepads->letGo();
-      } else {
-        host.hold(false);
-        if (speaker) speaker->hold(false);
-      }
-      window->setHeld(held);
-      redraw = true;
-    }
-    if (newPicture) host.takePicture(shown);
-    // A new picture (or one a screenshot took) is shown where it changed;
-    // an uncovered, resized or rescaled window is drawn again in full.
-    if (shown.version != presentedVersion && running) {
-      presentedVersion = shown.version;
-      const auto handedOver = std::chrono::steady_clock::now();
-      presentLog.shown(clock, handedOver, window->present(shown));
-      if (stats.shown++ == 0) {
-        stats.firstPictureSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - options.programStart).count();
-      }
-    }
-    if (redraw && running) window->redraw();
-    if (running && window->presentIfDue()) presentLog.shown(clock, std::chrono::steady_clock::now(), {kWholePicture});
+  {
+    WindowSession session(options, *window, host, speaker.get(), clock, wakeType);
+    session.run();
+    gameThread.join();
+    if (options.stats) session.printStats();
   }
-  gameThread.join();
-  if (options.stats) {
-    const FrameStats fromGame = host.stats();
-    stats.published = fromGame.published;
-    stats.overtaken = fromGame.overtaken;
-    stats.lateness = fromGame.lateness;
-    stats.seconds = cyclesToSeconds(clock.now());
-    std::cout << "tamazkaze: " << window->pathName() << "\n" << describe(stats);
-    if (speaker) std::cout << describe(speaker->stats());
-  }
-  gamepads.reset();
   speaker.reset();
   window.reset();
   if (failure) std::rethrow_exception(failure);

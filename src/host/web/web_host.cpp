@@ -42,19 +42,11 @@ void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 
 void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
   try {
-    while (script_.active() && script_.nextTime() <= deadline) {
-      now_ = std::max(now_, script_.nextTime());
-      if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
-        keys.push_back(*key);
-        yieldNowAndThen();
-        return;
-      }
-    }
+    script_.waitVirtual(now_, deadline, picture_, keys);
   } catch (const HostExit&) {
     drawNow();
     throw;
   }
-  now_ = std::max(now_, deadline);
   yieldNowAndThen();
 }
 
@@ -84,7 +76,7 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
       return;
     }
     MachineTime wake = deadline;
-    if (pictureChanged()) wake = std::min(wake, frameStart(drawnFrame_ + 1));
+    if (pictureChanged()) wake = std::min(wake, pacer_.nextFrameStart());
     browser_.sleep(clock_.msUntil(wake, browser_.nowMs()));
   }
 }
@@ -131,16 +123,13 @@ void WebHost::drawNow() {
   if (picture_ == nullptr) return;
   toRgba(*picture_, *rgba_);
   browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()));
-  drawnVersion_ = picture_->version;
+  pacer_.presentedNow(*picture_);
 }
 
 void WebHost::drawIfDue(MachineTime t) {
-  if (!pictureChanged()) return;
-  const std::uint64_t frame = frameAt(t);
-  if (drawnOnce_ && frame == drawnFrame_) return;
+  if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
   drawNow();
-  drawnFrame_ = frame;
-  drawnOnce_ = true;
+  pacer_.presented(*picture_, t);
 }
 
 }  // namespace tmz

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/frame_pacer.h"
 #include "host/host.h"
 #include "host/script.h"
 #include "host/web/browser.h"
@@ -65,7 +66,7 @@ class WebHost final : public Host {
   void yieldNowAndThen();
   // Draws a changed picture, at most once a display frame.
   void drawIfDue(MachineTime t);
-  bool pictureChanged() const { return picture_ != nullptr && picture_->version != drawnVersion_; }
+  bool pictureChanged() const { return picture_ != nullptr && pacer_.changed(*picture_); }
 
   Browser& browser_;
   ScriptRunner script_;
@@ -80,9 +81,7 @@ class WebHost final : public Host {
   std::unique_ptr<WebSpeaker> speaker_;
 
   std::unique_ptr<RgbaPicture> rgba_ = std::make_unique<RgbaPicture>();
-  std::uint64_t drawnVersion_ = 0;
-  std::uint64_t drawnFrame_ = 0;
-  bool drawnOnce_ = false;
+  FramePacer pacer_;
   double lastYieldMs_ = 0;
 };
 

@@ -45,8 +45,7 @@ void WebSpeaker::track(std::int64_t streamAhead) {
 void WebSpeaker::render(float* out, std::size_t count, MachineTime clockNow) {
   if (count > kMaxRender) count = kMaxRender;
   const auto rate = static_cast<std::uint64_t>(synth_.sampleRate());
-  const auto streamTime = static_cast<std::int64_t>(samplesRendered_ / rate * kInputClockHz +
-                                                    samplesRendered_ % rate * kInputClockHz / rate);
+  const auto streamTime = static_cast<std::int64_t>(convertTicks(samplesRendered_, rate, kInputClockHz));
   track(streamTime - (static_cast<std::int64_t>(clockNow) - origin_));
   synth_.render(samples_.data(), count);
   for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(samples_[i]) / 32768.0f;

@@ -1,0 +1,62 @@
+#pragma once
+// Machine time over a real time source, that can be held: cycles of the PC
+// timer's input clock since the source's time `start`, less the time it was
+// held. While held, machine time stands still; on release it runs on from
+// the same cycle, and the game cannot tell. Pure: the host reads its time
+// source (the monotonic clock, the page's clock) and passes the time in, in
+// nanoseconds; it also keeps the lock, if threads share the clock.
+#include <cstdint>
+#include <optional>
+
+#include "host/machine_time.h"
+
+namespace tmz {
+
+class MachineClock {
+ public:
+  using Nanos = std::int64_t;
+  static constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
+
+  explicit MachineClock(Nanos start) : start_(start) {}
+
+  // The machine time at real time `real`.
+  MachineTime at(Nanos real) const {
+    const Nanos ns = (held_ ? heldAt_ : real) - start_;
+    return ns <= 0 ? 0 : convertTicks(static_cast<std::uint64_t>(ns), kNanosPerSecond, kInputClockHz);
+  }
+
+  // The first real time at which at() is at least `t`; nothing while held,
+  // or when that is more than `horizon` after `real` (a waiter then waits
+  // up to the horizon and asks again).
+  std::optional<Nanos> realTimeOf(MachineTime t, Nanos real, Nanos horizon) const {
+    if (held_) return std::nullopt;
+    const std::uint64_t ns = convertTicksUp(t, kInputClockHz, kNanosPerSecond);
+    // Compared as durations from the start, so a far time cannot overflow.
+    if (real + horizon < start_ || ns > static_cast<std::uint64_t>(real + horizon - start_)) return std::nullopt;
+    return start_ + static_cast<Nanos>(ns);
+  }
+
+  bool held() const { return held_; }
+  // The real time of machine time 0, moved on by every hold.
+  Nanos start() const { return start_; }
+
+  // Machine time stops where it is.
+  void hold(Nanos real) {
+    if (held_) return;
+    heldAt_ = real;
+    held_ = true;
+  }
+  // Machine time runs on from where it stopped.
+  void release(Nanos real) {
+    if (!held_) return;
+    start_ += real - heldAt_;
+    held_ = false;
+  }
+
+ private:
+  Nanos start_;
+  Nanos heldAt_ = 0;
+  bool held_ = false;
+};
+
+}  // namespace tmz

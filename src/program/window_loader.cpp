@@ -1,0 +1,51 @@
+// Finding and loading the window module.
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "host/exit_status.h"
+#include "program/window_run.h"
+
+namespace tmz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The module beside the program (a build's game folder), else in the
+// installed module folder found from the program's folder, so a moved
+// install still works. Always a full path: the loader's search path plays
+// no part.
+fs::path windowModulePath() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path folder = program.parent_path();
+  if (fs::path beside = folder / TMZ_WINDOW_MODULE; fs::exists(beside, ec)) return beside;
+  return (folder / TMZ_INSTALLED_MODULES_FROM_PROGRAM / TMZ_WINDOW_MODULE).lexically_normal();
+}
+
+int noWindow(const std::string& reason) {
+  std::cerr << "tamazkaze: cannot open a window (" << reason << "); use --headless to run without one.\n";
+  return exit_status::kNoWindow;
+}
+
+}  // namespace
+
+int runInWindow(WindowRun& run) {
+  const fs::path module = windowModulePath();
+  if (module.empty()) return noWindow("the program's own folder is not known");
+  // The module stays loaded to the end: SDL keeps threads and handlers of
+  // its own.
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* error = dlerror();
+    return noWindow(error != nullptr ? error : module.string());
+  }
+  const auto entry = reinterpret_cast<WindowEntry>(dlsym(handle, kWindowEntry));
+  if (entry == nullptr) return noWindow(module.string() + " has no " + kWindowEntry);
+  return entry(&run);
+}
+
+}  // namespace tmz

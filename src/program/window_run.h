@@ -1,0 +1,28 @@
+#pragma once
+// A run of the game in a window. The window's code (SDL and the libraries
+// it brings) is a module of its own, loaded only when a window opens, so a
+// headless run starts without it.
+#include <functional>
+#include <string>
+
+#include "host/host.h"
+#include "host/sdl/sdl_host.h"
+
+namespace tmz {
+
+struct WindowRun {
+  SdlHostOptions options;          // the picture folder is chosen from dataFolder
+  std::string dataFolder;          // where "High.dat" is: screenshots go there without a pictures folder
+  std::function<int(Host&)> game;  // the game, on the window's host
+};
+
+// Loads the window module and runs the game in it. Returns the game's
+// status, or says in one line on standard error why no window opens and
+// returns exit_status::kNoWindow.
+int runInWindow(WindowRun& run);
+
+// The window module's one entry point, by this name.
+inline constexpr const char* kWindowEntry = "tmz_run_window";
+using WindowEntry = int (*)(WindowRun* run);
+
+}  // namespace tmz
