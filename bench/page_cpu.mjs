@@ -104,7 +104,7 @@ try {
   const pageMs = [];
   for (let r = 0; r < rounds; r++) {
     const t0 = process.hrtime.bigint();
-    execFileSync(nativeProgram, ['--headless', '--script', tourFile, '--start-time', START_TIME], { cwd: work });
+    execFileSync(nativeProgram, ['--headless', '--data-dir', work, '--script', tourFile, '--start-time', START_TIME], { cwd: work });
     nativeMs.push(Number(process.hrtime.bigint() - t0) / 1e6);
     await page.goto(`${origin}/tamazkaze.html?start-time=${encodeURIComponent(START_TIME)}&round=${r}` +
                     `#script=${encodeURIComponent(tour)}`);

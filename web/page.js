@@ -30,6 +30,7 @@
     audio: 'off',       // 'off' until a key or touch, then 'worklet', 'script-processor' or 'none'
     loudest: 0,         // the largest sample sounded so far, 0..1
     entry: null,        // the entry point the game runs
+    entries: 0,         // how many entry points it has come to
     errors: [],
     // Machine time in seconds, while the game runs.
     machineSeconds: function () {
@@ -67,6 +68,16 @@
     }
   }
 
+  function runGivenFile(kind, name, text) {
+    try {
+      sessionStorage.setItem(GIVEN_KEY, JSON.stringify({ kind: kind, name: name, text: text }));
+    } catch (error) {
+      say('The page cannot take ' + name + ': ' + ((error && error.message) || error));
+      return;
+    }
+    location.assign(location.pathname);
+  }
+
   // What to run: the address's fragment and query, or a file the page was
   // given before it reloaded.
   var params = new URLSearchParams(location.search);
@@ -93,6 +104,7 @@
     keepFailure: '',
     scripted: scripted,
     given: given,
+    runGivenFile: runGivenFile,
     setting: setting,
     say: say,
     args: args,
@@ -203,6 +215,7 @@
 
   page.entered = function (name) {
     api.entry = name;
+    api.entries++;
     page.onEntry.forEach(function (f) {
       f(name);
     });

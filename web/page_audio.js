@@ -27,7 +27,7 @@
   api.suspends = 0;
 
   function machineCycles() {
-    return page.host ? Module._tmz_web_machine_seconds(page.host) * CYCLES_PER_SECOND : 0;
+    return page.host ? Module._tmz_web_clock_cycles(page.host) : 0;
   }
 
   function audible(divisor) {
@@ -145,7 +145,7 @@
   // Browsers start sound only after a key or touch on the page.
   page.startAudio = function () {
     if (audio && audio.state === 'suspended' && !suspended && !document.hidden) audio.resume();
-    if (starting || api.audio !== 'off' || !page.host || page.scripted || page.replaying) return;
+    if (starting || api.audio !== 'off' || !page.host || page.scripted) return;
     starting = true;
     var Context = window.AudioContext || window.webkitAudioContext;
     try {

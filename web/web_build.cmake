@@ -48,13 +48,20 @@ target_sources(tmz_presentation PRIVATE ${TMZ_NATIVE_FONT})
 tmz_layer(host/web)
 
 set(TMZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(tamazkaze src/program/web_main.cpp src/program/command_line.cpp)
+configure_file(${PROJECT_SOURCE_DIR}/src/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+# The program: its command line, recorded games and their replays (the
+# native program's own code, with the page's digests), and the gamepads
+# steered by the window's logic.
+add_executable(tamazkaze src/program/web_main.cpp src/program/web_recordings.cpp src/program/web_digests.cpp
+               src/program/web_gamepads.cpp src/program/command_line.cpp src/program/game_recording.cpp
+               src/program/game_replay.cpp src/program/recording_file.cpp src/program/recording_parse.cpp
+               src/program/traced_run.cpp src/host/sdl/gamepad_steering.cpp)
 target_include_directories(tamazkaze PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(tamazkaze PRIVATE tmz_shell tmz_host_web tmz_warnings)
 set(TMZ_PAGE_LIBRARY ${PROJECT_SOURCE_DIR}/web/page_library.js)
 # The page's scripts, run before the game's module starts, in this order.
 set(TMZ_PAGE_SCRIPTS)
-foreach(script page page_audio page_touch page_gamepads)
+foreach(script page page_audio page_touch page_gamepads page_recordings)
   list(APPEND TMZ_PAGE_SCRIPTS ${PROJECT_SOURCE_DIR}/web/${script}.js)
 endforeach()
 set(TMZ_PRE_JS)
@@ -64,7 +71,7 @@ endforeach()
 set(TMZ_SHIPPED_HIGH ${PROJECT_SOURCE_DIR}/data/High.dat)
 target_link_options(tamazkaze PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files']"
+  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files','tmz_page_sha256']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -lidbfs.js
@@ -75,6 +82,17 @@ set_target_properties(tamazkaze PROPERTIES
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${TMZ_SITE_DIR}
   LINK_DEPENDS "${TMZ_PAGE_LIBRARY};${TMZ_PAGE_SCRIPTS};${TMZ_NATIVE_LEVELS};${TMZ_SHIPPED_HIGH}")
+
+# The speaker for the page's AudioWorklet: the synthesiser as a module of its
+# own, with nothing of the page's runtime, which the audio thread runs.
+add_executable(speaker src/program/web_speaker_worklet.cpp src/host/web/web_speaker.cpp
+               src/host/speaker_synth.cpp src/host/speaker_oscillator.cpp)
+target_link_libraries(speaker PRIVATE tmz_host_interface tmz_warnings)
+target_compile_options(speaker PRIVATE -fno-exceptions)
+target_link_options(speaker PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry -sTOTAL_STACK=65536
+  -sINITIAL_MEMORY=1048576 -sALLOW_MEMORY_GROWTH=1
+  "-sEXPORTED_FUNCTIONS=['_tmz_speaker_make','_tmz_speaker_change','_tmz_speaker_render','_tmz_speaker_resync','_tmz_speaker_lead_ms']")
+set_target_properties(speaker PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY ${TMZ_SITE_DIR})
 
 # The page around the program: its files, the icons, and the service worker
 # that keeps them all for a visit with the network off, versioned by their
@@ -97,4 +115,4 @@ add_custom_target(service_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${TMZ_SITE_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js.in
           -P ${PROJECT_SOURCE_DIR}/web/site_version.cmake
   COMMENT "Versioning the site's service worker by its content")
-add_dependencies(service_worker tamazkaze site_files)
+add_dependencies(service_worker tamazkaze speaker site_files)

@@ -15,7 +15,8 @@ class PageBrowser final : public Browser {
  public:
   double nowMs() override;
   void sleep(double ms) override;
-  void draw(std::span<const std::uint8_t> rgba) override;
+  void draw(std::span<const std::uint8_t> rgba, PictureRect changed) override;
+  void speakerChanged(MachineTime at, std::uint32_t divisor) override;
   void writeErrorLine(std::string_view line) override;
 };
 
@@ -32,5 +33,26 @@ void attachToPage(WebHost* host);
 
 // The game has ended with `status`.
 void tellPageFinished(int status);
+
+// The game comes to the entry point `name` ("showTitle", ...).
+void tellPageEntry(const char* name);
+
+// A recording of the run for the page to keep or save: `whole` when the run
+// has ended, else the run so far, closed where it stands.
+struct PageRecordingFacts {
+  float score = 0, level = 0, lives = 0;
+  bool whole = false;
+};
+void tellPageRecording(const std::string& text, const PageRecordingFacts& facts);
+
+// How a replay in the page ended, with the report the native program prints.
+struct PageReplayFacts {
+  bool replayed = false;  // false: the recording could not be replayed at all
+  bool matches = false;
+  bool stopped = false;
+  std::string screen;  // the final screen's digest
+  float score = 0;
+};
+void tellPageReplayed(const std::string& report, const PageReplayFacts& facts);
 
 }  // namespace tmz
