@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then builds
 # the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# them again; then runs every fuzz target briefly (clang, libFuzzer).
+# them again; then the tests that run threads with ThreadSanitizer; then
+# runs every fuzz target briefly (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTMZ_WERROR=ON -DTMZ_TESTS=ON -DTMZ_BENCHMARKS=ON >/dev/null
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+# The builds are the presets of CMakePresets.json.
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTMZ_WERROR=ON -DTMZ_SANITIZE=ON -DTMZ_TESTS=ON -DTMZ_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
-(cd build-asan && ctest --output-on-failure -j"$jobs")
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
+
+# The tests that run threads (the window host's and the window's own)
+# under ThreadSanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs" --target tamazkaze tamazkaze_window tamazkaze_tests tamazkaze_window_tests game_files
+ctest --preset tsan -j"$jobs"
 
 # Each fuzz target for 20 seconds, all at once: they keep building with
 # Debian's clang and stay clean.

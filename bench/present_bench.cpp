@@ -39,10 +39,21 @@ void FindChangesOfAStep(benchmark::State& state) {
   drawCell(after, 100, 60, 40);
   drawCell(after, 250, 150, 0);
   std::vector<PictureRect> found;
+  double findSeconds = 0, compareSeconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     findChanges(before, after, found);
     benchmark::DoNotOptimize(found.data());
+    const auto t1 = std::chrono::steady_clock::now();
+    // The anchor: one whole compare of the two pictures, at memcmp's speed.
+    benchmark::DoNotOptimize(std::memcmp(before.pixels.data(), after.pixels.data(), before.pixels.size()));
+    const auto t2 = std::chrono::steady_clock::now();
+    findSeconds += std::chrono::duration<double>(t1 - t0).count();
+    compareSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.counters["find_us"] = 1e6 * findSeconds / static_cast<double>(state.iterations());
+  state.counters["memcmp_us"] = 1e6 * compareSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = findSeconds / compareSeconds;
 }
 BENCHMARK(FindChangesOfAStep);
 
@@ -73,9 +84,54 @@ void ScaleWholePicture(benchmark::State& state) {
 }
 BENCHMARK(ScaleWholePicture)->Arg(320)->Arg(960)->Arg(1920);
 
-// One worm step shown in a real window: argument 0 the way (0 the window's
-// own pixels, 1 SDL's opengl renderer, 2 SDL's software renderer), 1 the
-// window's width (a whole multiple of 320 x 240).
+// The anchor of a present: a bare SDL window of the same size, shown the
+// same way, that takes the whole 320 x 200 picture each time (a streaming
+// texture, or the window's pixels filled and handed over whole).
+class BareWindow {
+ public:
+  BareWindow(int w, int h, bool renderer) {
+    window_ = SDL_CreateWindow("bare", 0, 0, w, h, 0);
+    if (window_ == nullptr) return;
+    if (renderer) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                     kScreenHeight);
+      }
+    }
+  }
+  ~BareWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+  void present(std::uint32_t colour) {
+    if (texture_ != nullptr) {
+      std::fill(pixels_.begin(), pixels_.end(), colour);
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+    } else if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+      SDL_FillRect(s, nullptr, colour);
+      SDL_UpdateWindowSurface(window_);
+    }
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+};
+
+// One worm step shown in a real window, as a player pays for it: argument
+// 0 the way (0 the window's own pixels, 1 SDL's opengl renderer, 2 SDL's
+// software renderer), 1 the window's width (a whole multiple of 320 x 240).
+// A picture the renderer path keeps for the next refresh is waited for
+// (the wait not counted) and presented, so every step reaches the display.
+// Side by side, the bare window's whole present: `ratio` is the step's
+// cost over it.
 void PresentAStep(benchmark::State& state) {
   static const char* const kWays[] = {"", "opengl", "software"};
   const char* way = kWays[state.range(0)];
@@ -104,6 +160,7 @@ void PresentAStep(benchmark::State& state) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return;
     }
+    BareWindow bare(w, w * 3 / 4, window->pathName() != "window surface");
     for (int i = 0; i < 10; ++i) {
       SDL_PumpEvents();
       SDL_Delay(10);
@@ -113,10 +170,28 @@ void PresentAStep(benchmark::State& state) {
     drawCell(b, 250, 150, 0);
     window->present(a);
     bool flip = false;
+    double stepSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
       window->present(flip ? a : b);
       flip = !flip;
+      auto t1 = std::chrono::steady_clock::now();
+      stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+      if (window->msUntilPresent() >= 0) {
+        state.PauseTiming();
+        while (window->msUntilPresent() > 0) SDL_Delay(1);
+        state.ResumeTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        window->presentIfDue();
+        t1 = std::chrono::steady_clock::now();
+        stepSeconds += std::chrono::duration<double>(t1 - t2).count();
+      }
+      bare.present(flip ? 0x202020 : 0x404040);
+      bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
+    state.counters["step_us"] = 1e6 * stepSeconds / static_cast<double>(state.iterations());
+    state.counters["bare_us"] = 1e6 * bareSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = stepSeconds / bareSeconds;
     state.SetLabel(window->pathName());
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -3,10 +3,11 @@
 # times (Enter in play, Enter again), once headless into a WAV file and
 # once in the window with SDL's disk audio driver. The window run's --stats
 # give the lag from each change's machine time to the callback that hands
-# its first sample to the device; the two recordings are compared note by
-# note, so a lost note, an extra one or a changed length shows. The disk
-# driver paces itself by sleeping, so its clock drifts by some per cent
-# against the system clock: the mapping has to absorb that.
+# its first sample to the device, and its ratio to the lead; the two
+# recordings are compared note by note, so a lost note, an extra one or a
+# changed length shows. The disk driver paces itself by sleeping, so its
+# clock drifts by some per cent against the system clock: the mapping has
+# to absorb that.
 #
 #   bench/sound_latency.sh BUILD-DIR
 set -euo pipefail
@@ -18,9 +19,10 @@ fi
 
 build=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"
 cd "$work"
+[[ -n "${KEEP:-}" ]] && echo "work in $work"
 {
   echo "key enter"
   echo "wait 300"
@@ -28,24 +30,38 @@ cd "$work"
 } >script.txt
 
 "$build/game/tamazkaze" --headless --script script.txt --wav headless.wav
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=window.raw "$build/game/tamazkaze" --stats --script script.txt \
+# The device closes in silence and the disk driver starts its file afresh
+# at each opening, so it writes into a pipe whose reader keeps every
+# opening's samples, one after another: the closed stretches are cut out.
+mkfifo window.fifo
+cat <>window.fifo >window.raw &
+reader=$!
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=window.fifo "$build/game/tamazkaze" --stats --script script.txt \
   >stats.txt 2>/dev/null
+sleep 0.5
+kill "$reader"
 grep '^sound:' stats.txt
+# The anchor: the lead, which is all a change placed exactly in time lags.
+awk '/^sound:/ {
+  for (i = 1; i <= NF; i++) { if ($i == "lead") lead = $(i + 1); if ($i == "median") median = $(i + 1) }
+  if (lead > 0) printf "median lag over the lead (%.1f ms): %.2f\n", lead, median / lead
+}' stats.txt
 
 "$build/bench/onsets" headless.wav 44100 >headless.txt
 "$build/bench/onsets" window.raw 48000 >window.txt
-# Starts and lengths in the window's recording are on the disk driver's
-# clock; its pace against the machine clock is the ratio of the spans.
+# Lengths in the window's recording are on the disk driver's clock; its
+# pace against the machine clock is the ratio of the spans while the device
+# stayed open (the first two notes, as it closes between the tones).
 paste headless.txt window.txt | awk '
   NF == 4 {
     n++
     if (n == 1) { h1 = $1; w1 = $3 }
-    hn = $1; wn = $3
+    if (n == 1 || $1 - h1 < 200) { hn = $1 + $2; wn = $3 + $4 }
     l = $4 - $2; if (l < 0) l = -l; if (l > len) len = l; sum += l
   }
   NF != 4 { odd++ }
   END {
-    pace = (n > 1) ? (wn - w1) / (hn - h1) : 1
+    pace = (hn > h1) ? (wn - w1) / (hn - h1) : 1
     printf "notes: %d in both, %d in one only; the disk driver ran at %.3f of the machine clock'"'"'s pace\n", n, odd, pace
     printf "note lengths differ by %.1f ms on average, %.1f ms at most\n", n ? sum / n : 0, len
   }'

@@ -1,105 +1,110 @@
 #!/bin/bash
-# Measures the processor time of the game in its window, state by state,
-# side by side with a bare native 70 Hz sleeper started at the same moment
-# (build/bench/bare_sleeper), and prints both and their ratio, with the
-# pictures shown per second from the game's --stats.
+# What the game in its window costs the machine, state by state: the
+# processor time of all its threads plus the X server's, side by side with
+# a bare native 70 Hz sleeper started at the same moment
+# (build/bench/bare_sleeper). Prints, over RUNS runs of each state, the
+# ratio of game plus X server to the sleeper as min/median/max, the
+# medians of the shares, and each thread's median share.
 #
 #   bench/window_cpu.sh BUILD-DIR [SECONDS] [STATE...]
 #
-# States: menu, menu-mute, play1 .. play8 (the worm goes round level 1 at
-# that speed), credits. Default: menu play1 play5 play8 credits. The window
-# is the default 960 x 720 one; WINDOW=320x240 resizes it first. Sound goes
-# to SDL's dummy driver unless SDL_AUDIODRIVER is set, so the audio thread's
-# work is counted too. Runs under a virtual X server of its own.
+# States: menu, menu-mute, credits, and play1 .. play8: a whole game the
+# autoplayer played at that speed (build/tools/autoplay), replayed in the
+# window at real speed, keys arriving at their times, the sound device
+# opened for every sound as in real play. Default: menu play1 play8.
+# RUNS (default 3) runs of each state; WINDOW=320x240 resizes the window
+# first; GAME=... measures another build of the game. Sound goes to SDL's
+# dummy driver unless SDL_AUDIODRIVER is set (its thread wakes for every
+# buffer, as a sound card's does). Runs on a virtual X server of its own,
+# whose processor time is counted.
 set -euo pipefail
-
-if [[ -z "${TMZ_IN_XVFB:-}" ]]; then
-  export TMZ_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$(realpath "$0")" "$@"
-fi
+here=$(dirname "$(realpath "$0")")
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 
 build=$(realpath "$1")
-seconds=${2:-20}
+seconds=${2:-10}
 shift $(($# < 2 ? $# : 2))
 states=("$@")
-[[ ${#states[@]} -eq 0 ]] && states=(menu play1 play5 play8 credits)
-game=${GAME:-$build/game/tamazkaze}  # GAME=... measures another build of the game
+[[ ${#states[@]} -eq 0 ]] && states=(menu play1 play8)
+runs=${RUNS:-3}
+game=$(realpath "${GAME:-$build/game/tamazkaze}")
 sleeper=$build/bench/bare_sleeper
-stats=()
-"$game" --help | grep -q -- --stats && stats=(--stats)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# Seconds before measuring: the window settles; in the menu and the
-# credits the sound device is closed after five seconds of silence (a
-# thread that ends while measuring would take its time with it).
-settle_for() { [[ $1 == play* ]] && echo 3 || echo 7; }
-hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_x_server
+trap 'kill "$xserver" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"
 
-# Processor time of all the game's threads so far, in seconds (scheduler
-# figures, to the nanosecond).
-cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'; }
+# Seconds before measuring: the window settles; in the menu and the
+# credits the sound device closes after the title's tune.
+settle_for() { [[ $1 == play* ]] && echo 3 || echo 5; }
 
-# The keys that take the worm round level 1's outer ring at `speed`, from
-# the start cell: right to column 62, down to row 37, left, up, and again.
-play_script() {
-  local speed=$1 total=$2
-  awk -v speed="$speed" -v total="$total" 'BEGIN {
-    hz = 1193182; frames = 9 - speed
-    printf "key down enter"; for (i = 5; i < speed; i++) printf " right"; for (i = speed; i < 5; i++) printf " left"
-    printf " esc\nwait 100\nkey up enter\n"
-    t0 = int(100 * hz / 1000); f0 = int(t0 * 70 / hz)
-    ms = 100; step = 2; leg = 0
-    split("right down left up", turn, " "); split("58 29 58 29", len, " ")
-    while (1) {
-      # The key for `step` goes in just after step - 1 read its key.
-      read = step == 2 ? t0 : int((f0 + (step - 2) * frames) * hz / 70)
-      at = int(read * 1000 / hz) + 2
-      if (at > total * 1000) break
-      printf "wait %d\nkey %s\n", at - ms, turn[leg + 1]; ms = at
-      step += len[leg + 1]; leg = (leg + 1) % 4
-    }
-    printf "wait %d\n", total * 1000 - ms
-  }'
-}
-
-state_script() {
-  local total=$1
-  case $2 in
-    menu | menu-mute) echo "wait $((total * 1000))" ;;
-    credits) printf 'key down down down enter\nwait %d\n' $((total * 1000)) ;;
-    play[1-8]) play_script "${2#play}" "$total" ;;
-    *) echo "unknown state $2" >&2; exit 2 ;;
+arguments_for() {
+  local state=$1
+  case $state in
+    menu) echo "--script menu.txt" ;;
+    menu-mute) echo "--script menu.txt --mute" ;;
+    credits) echo "--script credits.txt" ;;
+    play[1-8])
+      [[ -f $work/$state.tmzrec ]] ||
+        "$build/tools/autoplay" --speed "${state#play}" --folder "$work" --record "$work/$state.tmzrec" >/dev/null
+      echo "--replay $state.tmzrec"
+      ;;
+    *) echo "unknown state $state" >&2; exit 2 ;;
   esac
 }
+echo "wait 3600000" >"$work/menu.txt"
+printf 'key down down down enter\nwait 3600000\n' >"$work/credits.txt"
 
-printf '%-10s %9s %10s %7s %11s\n' state "game %" "sleeper %" ratio "pictures/s"
+printf '%-9s %22s %8s %8s %10s   %s\n' state "(game+X)/sleeper" "game %" "X %" "sleeper %" "threads: median % of a core"
+printf '%-9s %22s\n' "" "min median max"
 for state in "${states[@]}"; do
-  settle=$(settle_for "$state")
-  total=$((seconds + settle + 2))
-  state_script "$total" "$state" >"$work/script.txt"
-  extra=()
-  [[ $state == menu-mute ]] && extra=(--mute)
-  (cd "$work" && exec "$game" "${stats[@]}" --script script.txt "${extra[@]}" >"$work/stats.txt" 2>&1) &
-  pid=$!
-  for _ in $(seq 100); do
-    xdotool search --name '^TAMAZKAZE$' >/dev/null 2>&1 && break
-    sleep 0.05
+  read -ra extra <<<"$(arguments_for "$state")"
+  : >"$work/rows.txt"
+  for run in $(seq "$runs"); do
+    (cd "$work" && exec "$game" "${extra[@]}" >/dev/null 2>&1) &
+    pid=$!
+    await_game_window || { echo "$state: no window" >&2; exit 1; }
+    if [[ -n "${WINDOW:-}" ]]; then
+      xdotool search --name '^TAMAZKAZE$' windowsize --sync "${WINDOW%x*}" "${WINDOW#*x}" >/dev/null 2>&1 || true
+    fi
+    sleep "$(settle_for "$state")"
+    thread_cpu "$pid" >"$work/t0.txt"
+    x0=$(cpu_seconds "$xserver")
+    t0=$(date +%s.%N)
+    a=$("$sleeper" "$seconds")
+    t1=$(date +%s.%N)
+    x1=$(cpu_seconds "$xserver")
+    thread_cpu "$pid" >"$work/t1.txt"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # One row per run: wall, sleeper, X server, then thread label and ns.
+    awk -v pid="$pid" -v wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v a="$a" -v x="$(awk -v a="$x0" -v b="$x1" 'BEGIN { print b - a }')" '
+      FNR == NR { before[$1] = $3; next }
+      {
+        d = $3 - before[$1]
+        # The main thread reads the events and shows the pictures; SDL names
+        # its audio thread; of the others the busiest is the game thread.
+        if ($1 == pid) display += d
+        else if ($2 ~ /^SDLAudio/) audio += d
+        else { rest[$1] = d; if (d > most) { most = d; gameTid = $1 } }
+      }
+      END {
+        for (t in rest) if (t != gameTid) other += rest[t]
+        printf "%s %s %s %s %s %s %s %s\n", wall, a, x, most / 1e9, display / 1e9, audio / 1e9, other / 1e9, 0
+      }' "$work/t0.txt" "$work/t1.txt" >>"$work/rows.txt"
   done
-  if [[ -n "${WINDOW:-}" ]]; then
-    xdotool search --name '^TAMAZKAZE$' windowsize --sync "${WINDOW%x*}" "${WINDOW#*x}" >/dev/null 2>&1 || true
-  fi
-  sleep "$settle"
-  g0=$(cpu_seconds "$pid")
-  t0=$(date +%s.%N)
-  a=$("$sleeper" "$seconds")
-  g1=$(cpu_seconds "$pid")
-  t1=$(date +%s.%N)
-  wait "$pid" || true
-  shown=$(awk '/^pictures shown:/ { gsub(/[()]/, ""); print $7 }' "$work/stats.txt")
-  awk -v g0="$g0" -v g1="$g1" -v a="$a" -v t0="$t0" -v t1="$t1" -v state="$state" -v shown="${shown:-?}" 'BEGIN {
-    wall = t1 - t0; game = 100 * (g1 - g0) / wall; anchor = 100 * a / wall
-    printf "%-10s %9.2f %10.2f %7.2f %11s\n", state, game, anchor, game / anchor, shown
-  }'
+  ratios=$(awk '{ print ($4 + $5 + $6 + $7 + $3) / $2 }' "$work/rows.txt" | min_median_max)
+  awk -v state="$state" -v ratios="$ratios" '
+    function median(col,   i, j, t, v, n) {
+      n = 0; for (i = 1; i <= NR_; i++) v[++n] = 100 * row[i, col] / row[i, 1]
+      for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+      return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    { NR_ = NR; for (i = 1; i <= NF; i++) row[NR, i] = $i; row[NR, 9] = $4 + $5 + $6 + $7 }
+    END {
+      printf "%-9s %22s %8.3f %8.3f %10.4f   game %.3f, display %.3f, audio %.3f, other %.3f\n", state, ratios,
+        median(9), median(3), median(2), median(4), median(5), median(6), median(7)
+    }' "$work/rows.txt"
 done

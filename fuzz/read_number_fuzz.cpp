@@ -1,6 +1,6 @@
 // Fuzzes the number reader and number text: any bytes read item by item,
-// each item converted, never stall or crash, and only an item past the
-// longest one ends in "Overflow"; the text of any 16-bit integer reads back
+// each item converted, never stall or crash, and the whole number of an
+// item agrees with its nearest double away from the halves; the text of any 16-bit integer reads back
 // as itself, and the text of any finite single as that single to seven
 // digits.
 #include <cmath>
@@ -9,21 +9,31 @@
 #include <cstring>
 
 #include "presentation/number_reader.h"
-#include "presentation/run_time_error.h"
 #include "presentation/text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tmz::InputBytes bytes;
+  // Item by item, as the game reads them, and again keeping each item's
+  // text: the same items, and the same whole numbers wherever the nearest
+  // double cannot be off by a half.
+  tmz::InputBytes bytes, texts;
   bytes.block.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+  texts.block = bytes.block;
+  tmz::ItemNumber number;
   std::size_t items = 0;
-  try {
-    while (const std::optional<std::string> item = tmz::readItem(bytes)) {
-      if (++items > size + 1) std::abort();  // every item uses up a byte at least
-      if (item->size() > tmz::kLongestItem || std::isnan(tmz::itemValue(*item))) std::abort();
+  while (tmz::readItem(bytes, number)) {
+    if (++items > size + 1) std::abort();  // every item uses up a byte at least
+    const std::optional<std::string> item = tmz::readItem(texts);
+    if (!item || bytes.position != texts.position || tmz::roundedItemValue(*item) != number.rounded()) std::abort();
+    const double value = tmz::itemValue(*item);
+    if (std::isnan(value)) std::abort();
+    const std::int64_t rounded = number.rounded();
+    if (rounded > tmz::ItemNumber::kBeyond || rounded < -tmz::ItemNumber::kBeyond) std::abort();
+    if (std::fabs(value) < 1e9 && std::fabs(std::fabs(value - std::trunc(value)) - 0.5) > 1e-6 &&
+        static_cast<double>(rounded) != std::nearbyint(value)) {
+      std::abort();
     }
-  } catch (const tmz::RuntimeError& error) {
-    if (error.code != tmz::ErrorCode::Overflow || size <= tmz::kLongestItem) std::abort();
   }
+  if (tmz::readItem(texts)) std::abort();
 
   if (size >= 2) {
     std::int16_t whole;

@@ -48,12 +48,12 @@ unsigned modeOf(const fs::path& path) {
   return st.st_mode & 07777;
 }
 
-// An installed game in a fresh folder: bin/, share/tamazkaze/ with the
+// An installed game in a fresh folder: bin/, share/games/tamazkaze/ with the
 // shipped files, and a home folder whose data folder is not made yet.
 struct InstalledGame {
   InstalledGame() {
     writeFile(installed / "Levels.dat", "levels");
-    writeFile(installed / "High.dat", "shipped record");
+    writeFile(installed / kShippedPlayerFileName, "shipped record");
     fs::create_directories(home);
     fs::permissions(home, fs::perms::owner_all);
     locations = chooseFileLocations(folders(), {});
@@ -61,7 +61,7 @@ struct InstalledGame {
   DataFolders folders() const { return {folder.path() / "bin", installed, home / ".local" / "share" / "tamazkaze"}; }
 
   GameFolder folder;
-  fs::path installed = folder.path() / "share" / "tamazkaze";
+  fs::path installed = folder.path() / "share" / "games" / "tamazkaze";
   fs::path home = folder.path() / "home";
   FileLocations locations;
   PosixFiles disk;
@@ -112,7 +112,7 @@ TEST(FileLocations, ThePlayersRecordIsMadeFromTheShippedOneWhenFirstNeeded) {
 
   replaceWith(files, "High.dat", "a new best");
   EXPECT_EQ(readAll(files, "High.dat"), "a new best");
-  EXPECT_EQ(readFile(game.installed / "High.dat"), "shipped record") << "the installed files are only read";
+  EXPECT_EQ(readFile(game.installed / kShippedPlayerFileName), "shipped record") << "the installed files are only read";
 }
 
 TEST(FileLocations, ASaveMakesThePlayersFolderToo) {
@@ -124,7 +124,7 @@ TEST(FileLocations, ASaveMakesThePlayersFolderToo) {
 
 TEST(FileLocations, WithoutAShippedRecordThePlayersIsMissing) {
   InstalledGame game;
-  fs::remove(game.installed / "High.dat");
+  fs::remove(game.installed / kShippedPlayerFileName);
   LocatedFiles files(game.locations, game.disk);
   EXPECT_TRUE(files.isMissing("High.dat"));
 }
@@ -163,6 +163,54 @@ TEST(FileLocations, AFolderThatCannotBeMadeIsNamed) {
       }
     }
   }
+}
+
+// A disk on which no new file can be made under `folder`, as in a
+// read-only home (which root, who runs the tests in CI, would still write).
+class ReadOnlyBelow final : public Files {
+ public:
+  ReadOnlyBelow(Files& disk, fs::path folder) : disk_(disk), folder_(std::move(folder)) {}
+  bool isMissing(const std::string& name) override { return disk_.isMissing(name); }
+  std::unique_ptr<FileReader> openForReading(const std::string& name) override { return disk_.openForReading(name); }
+  std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override {
+    if (name.starts_with(folder_.string()))
+      throw FileFailure{FileFailure::Kind::NoAccess, name, "Read-only file system"};
+    return disk_.openForReplacing(name);
+  }
+
+ private:
+  Files& disk_;
+  fs::path folder_;
+};
+
+TEST(FileLocations, ARecordThatCannotBeMadeIsKeptInMemoryAndSaysWhyOnce) {
+  InstalledGame game;
+  ReadOnlyBelow disk(game.disk, game.home);
+  LocatedFiles files(game.locations, disk);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(readAll(files, "High.dat"), "shipped record");
+  replaceWith(files, "High.dat", "a new best");
+  EXPECT_EQ(readAll(files, "High.dat"), "a new best") << "the record lasts for the run";
+  replaceWith(files, "High.dat", "a better one");
+  EXPECT_EQ(readAll(files, "High.dat"), "a better one");
+  const std::string error = testing::internal::GetCapturedStderr();
+  const fs::path own = game.home / ".local" / "share" / "tamazkaze" / "High.dat";
+  EXPECT_EQ(error, "tamazkaze: the best result is not kept: cannot write " + own.string() +
+                       " (Read-only file system); it lasts until the game ends\n");
+  EXPECT_EQ(files.recordNotKept().find("the best result is not kept"), 0u) << files.recordNotKept();
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_EQ(readFile(game.installed / kShippedPlayerFileName), "shipped record");
+}
+
+TEST(FileLocations, ARecordThatIsThereAndCannotBeWrittenIsTheGamesError) {
+  InstalledGame game;
+  const fs::path own = game.home / ".local" / "share" / "tamazkaze" / "High.dat";
+  writeFile(own, "my record");
+  ReadOnlyBelow disk(game.disk, game.home);
+  LocatedFiles files(game.locations, disk);
+  EXPECT_EQ(readAll(files, "High.dat"), "my record");
+  EXPECT_THROW(files.openForReplacing("High.dat"), FileFailure);
+  EXPECT_TRUE(files.recordNotKept().empty());
 }
 
 TEST(FileLocations, PrintedPathsShowTheFilesInUse) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "game/game.h"
@@ -103,6 +104,8 @@ TEST(HighScores, FileFormsThatLoad) {
        "                   ABCD", "                1235"},
       // Scores above 16 bits are held in 32.
       {"a score of 40000", highFile("ABCD      ", "8000"), "                   ABCD", "                40000"},
+      {"a score of 5 000 zeros and 65", highFile("ABCD      ", std::string(5000, '0') + "65"),
+       "                   ABCD", "                325"},
       {"no file", "", "", "                0"},
   };
   for (const Case& c : cases) {
@@ -301,11 +304,73 @@ TEST(HighScoreEntry, AWriteThatFailsHalfWayLeavesTheOldFile) {
   GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 500\n", {}, &files);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(folder.read("High.dat"), before);
-  // Nothing half-written is left beside it.
-  std::vector<std::string> names;
+  // Nothing half-written is left beside it, only the (empty) lock of its saves.
+  std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"High.dat"});
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"High.dat", "High.dat.lock"}));
+}
+
+// Files on the disk where another game of the player's saves into
+// "High.dat" between this game's load of the record and its save: at the
+// first use of the file after the first read.
+class FilesWithAnotherSave final : public Files {
+ public:
+  explicit FilesWithAnotherSave(std::string otherRecord) : other_(std::move(otherRecord)) {}
+
+  bool isMissing(const std::string& name) override {
+    saveInBetween(name);
+    return disk_.isMissing(name);
+  }
+  std::unique_ptr<FileReader> openForReading(const std::string& name) override {
+    saveInBetween(name);
+    if (name == "High.dat") read_ = true;
+    return disk_.openForReading(name);
+  }
+  std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override {
+    saveInBetween(name);
+    return disk_.openForReplacing(name);
+  }
+  std::unique_ptr<FileLock> lockForSaving(const std::string& name) override {
+    saveInBetween(name);
+    return disk_.lockForSaving(name);
+  }
+
+ private:
+  void saveInBetween(const std::string& name) {
+    if (name != "High.dat" || !read_ || saved_) return;
+    saved_ = true;
+    std::ofstream("High.dat", std::ios::binary) << other_;
+  }
+
+  PosixFiles disk_;
+  std::string other_;
+  bool read_ = false;
+  bool saved_ = false;
+};
+
+TEST(HighScoreEntry, ABetterRecordSavedMeanwhileByAnotherGameIsKept) {
+  struct Case {
+    std::string other;  // what the other game saved meanwhile
+    bool kept;          // whether it stays, over this game's 100 points
+    std::string shown;  // the score on the HIGH SCORES screen that follows
+  };
+  const Case cases[] = {
+      {highFile("BETTER    ", "100"), true, " 500"},
+      {highFile("AS GOOD   ", "20"), false, " 100"},
+      {highFile("WORSE     ", "10"), false, " 100"},
+      {"not a record", false, " 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.other);
+    GameFolder folder;
+    folder.write("High.dat", highFile("          ", "0"));
+    FilesWithAnotherSave files(c.other);
+    GameRun run = endGame(folder, 100, "type Zed\nkey enter\nwait 100\nscreen scores\n", {}, &files);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(folder.read("High.dat"), c.kept ? c.other : highFile("Zed       ", "20"));
+    EXPECT_EQ(textAt(run.screens.at("scores"), 12, 16, 4), c.shown);
+  }
 }
 
 }  // namespace

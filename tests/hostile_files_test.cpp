@@ -70,8 +70,9 @@ TEST(HostileFiles, SpecialGiantAndEndlessFilesEndWithTheirReport) {
       {"Levels.dat", fifo, kStart, "Path/File access error"},
       {"High.dat", zeros, kOpenHighScores, "Path/File access error"},
       {"Levels.dat", zeros, kStart, "Path/File access error"},
-      {"High.dat", giant, kOpenHighScores, "Overflow"},
-      {"Levels.dat", giant, kStart, "Overflow"},
+      // One item of NUL bytes, which holds no number: 0, then the end.
+      {"High.dat", giant, kOpenHighScores, "Input past end of file"},
+      {"Levels.dat", giant, kStart, "Input past end of file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.message);
@@ -107,22 +108,19 @@ TEST(HostileFiles, OnlyPlainFilesAreOpened) {
   EXPECT_TRUE(fs::is_fifo("fifo"));
 }
 
-TEST(HostileFiles, AnItemIsHeldUpToItsBound) {
-  for (const std::size_t size : {std::size_t{1}, kLongestItem, kLongestItem + 1, std::size_t{1} << 22}) {
+TEST(HostileFiles, AnItemOfAnyLengthReadsTheNumberItHolds) {
+  // Zeros in front cost nothing: a file without separators is read in a
+  // fixed room, to the number it holds.
+  for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{4097}, std::size_t{1} << 22}) {
     InputBytes bytes;
     const std::string text = std::string(size - 1, '0') + "7, 8";
     bytes.block.assign(text.begin(), text.end());
-    if (size <= kLongestItem) {
-      EXPECT_EQ(itemValue(readItem(bytes).value()), 7.0) << size;
-      EXPECT_EQ(readItem(bytes), std::optional<std::string>("8")) << size;
-    } else {
-      try {
-        readItem(bytes);
-        ADD_FAILURE() << "an item of " << size << " bytes was read";
-      } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code, ErrorCode::Overflow);
-      }
-    }
+    ItemNumber number;
+    ASSERT_TRUE(readItem(bytes, number)) << size;
+    EXPECT_EQ(number.rounded(), 7) << size;
+    ASSERT_TRUE(readItem(bytes, number)) << size;
+    EXPECT_EQ(number.rounded(), 8) << size;
+    EXPECT_FALSE(readItem(bytes, number)) << size;
   }
 }
 
@@ -198,6 +196,51 @@ TEST(HostileFiles, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
   EXPECT_EQ(st.st_gid, 23456u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(folder.read("High.dat"), "new");
+}
+
+TEST(HostileFiles, AFileIsReplacedThroughLinksOnlyOfTheUsersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  constexpr uid_t kOther = 12345;
+  struct Case {
+    const char* what;
+    uid_t linkOwner, middleOwner, targetOwner;  // middleOwner 0: no link in between
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"the user's own link to the user's own file", 0, 0, 0, true},
+      {"a link to another user's file", 0, 0, kOther, false},
+      {"another user's link", kOther, 0, 0, false},
+      {"a link through another user's link", 0, kOther, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    folder.write("target", kOldHighScores);
+    ASSERT_EQ(::chown("target", c.targetOwner, 0), 0);
+    if (c.middleOwner != 0) {
+      ASSERT_EQ(::symlink("target", "middle"), 0);
+      ASSERT_EQ(::lchown("middle", c.middleOwner, 0), 0);
+    }
+    ASSERT_EQ(::symlink(c.middleOwner != 0 ? "middle" : "target", "High.dat"), 0);
+    ASSERT_EQ(::lchown("High.dat", c.linkOwner, 0), 0);
+    PosixFiles files;
+    if (c.replaced) {
+      const auto writer = files.openForReplacing("High.dat");
+      writer->write("new");
+      writer->commit();
+    } else {
+      try {
+        files.openForReplacing("High.dat");
+        ADD_FAILURE() << "replaced";
+      } catch (const FileFailure& f) {
+        EXPECT_EQ(f.path, "High.dat");
+        EXPECT_NE(f.reason.find("another user's"), std::string::npos) << f.reason;
+      }
+      EXPECT_THROW(files.lockForSaving("High.dat"), FileFailure);
+    }
+    EXPECT_TRUE(fs::is_symlink("High.dat"));
+    EXPECT_EQ(folder.read("target"), c.replaced ? "new" : kOldHighScores);
+  }
 }
 
 }  // namespace

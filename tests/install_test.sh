@@ -5,6 +5,11 @@
 # of their own. HIGH SCORES first shows the shipped empty record; a game
 # played to a qualifying score headless saves it in
 # $HOME/.local/share/tamazkaze/High.dat; the next run shows it on HIGH SCORES.
+# Then the game is installed again for that player alone, into ~/.local,
+# the prefix whose data folder is the player's: the record stays as it is,
+# and the game installed there shows it. Last, a player whose home cannot
+# be written plays a whole game: it ends as usual, and standard error
+# says once why the result is not kept.
 #
 #   install_test.sh BUILD-DIR
 set -uo pipefail
@@ -73,7 +78,7 @@ own=$home/.local/share/tamazkaze/High.dat
 [[ -e $own ]] && fail "the player has a High.dat before any run"
 
 run before "$(high_scores before)"
-cmp -s "$own" "$prefix/share/tamazkaze/High.dat" || fail "the first look does not make the player's record from the shipped one"
+cmp -s "$own" "$prefix/share/games/tamazkaze/High.dat.template" || fail "the first look does not make the player's record from the shipped one"
 for folder in "$home/.local" "$home/.local/share" "$home/.local/share/tamazkaze"; do
   mode=$(stat -c %a "$folder" 2>/dev/null)
   [[ $mode == 700 ]] || fail "$folder has mode ${mode:-none}, not 700"
@@ -115,4 +120,29 @@ fi
 
 [[ $(snapshot) == "$installed" ]] || fail "the install folder changed"
 find "$prefix" -newer "$work/before.script" | grep -q . && fail "files in the install folder are newer than the runs"
+
+# A per-user install over the player's record, twice (an upgrade).
+record=$(od -c "$own")
+for pass in install upgrade; do
+  if ! cmake --install "$build" --prefix "$home/.local" >"$scratch/local-$pass.log" 2>&1; then
+    cat "$scratch/local-$pass.log"
+    fail "cmake --install --prefix ~/.local ($pass)"
+    finish
+  fi
+  [[ $(od -c "$own" 2>&1) == "$record" ]] || fail "the $pass into ~/.local changed the player's High.dat"
+done
+grep -q '/High.dat$' "$build/install_manifest.txt" && fail "the install writes a High.dat"
+[[ -n ${player[*]} ]] && chown -R nobody:nogroup "$home/.local"
+prefix=$home/.local
+run local "$(high_scores local)"
+cmp -s "$work/after.screen" "$work/local.screen" || fail "the game installed in ~/.local does not show the player's record"
+
+home=$scratch/read-only-home
+mkdir -p "$home"
+[[ -n ${player[*]} ]] && chown nobody:nogroup "$home"
+chmod 555 "$home"
+run read_only "$game"
+reason=$(grep -c "the best result is not kept: cannot write $home/.local (Permission denied)" "$work/read_only.err")
+[[ $reason == 1 ]] || fail "a read-only home is not told once on standard error: $(cat "$work/read_only.err")"
+[[ -e $home/.local ]] && fail "the game wrote into a read-only home"
 finish

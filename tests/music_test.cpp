@@ -61,7 +61,8 @@ std::vector<Heard> expand(const std::vector<Note>& notes) {
 }
 
 // Every game text from the music state at start: each record, and for the
-// foreground ones the player ticks until playMusic returns.
+// foreground ones the player ticks from the call until playMusic returns
+// (the first record starts a tick after the call).
 TEST(Music, TheGamesTextsGiveTheirRecordsAndReturnPoints) {
   const std::vector<Note> blip16 = {{1568, 64, 9}, {0, 75, 0}, {1568, 64, 9}, {1760, 64, 9}, {1568, 130, 18}};
   struct Case {
@@ -75,19 +76,19 @@ TEST(Music, TheGamesTextsGiveTheirRecordsAndReturnPoints) {
       {"mbl16gp16gal8g", false, 0, blip16},
       {"mf<<l8gggl16gal8c>>",
        true,
-       580,
+       581,
        {{392, 130, 18}, {392, 130, 18}, {392, 130, 18}, {392, 64, 9}, {440, 64, 9}, {262, 130, 18}}},
       {"mfl4<MNcl16dl8eg#l4aa>",
        true,
-       929,
+       930,
        {{523, 262, 37}, {587, 64, 9}, {659, 130, 18}, {831, 130, 18}, {880, 262, 37}, {880, 262, 37}}},
       {"mfl64<c>", true, 0, {{523, 15, 1}}},
-      {"mfl16gp16gal8g", true, 284, blip16},
+      {"mfl16gp16gal8g", true, 285, blip16},
       {"mfl48cdefedc",
        true,
-       140,
+       141,
        {{1047, 21, 3}, {1175, 21, 3}, {1319, 21, 3}, {1397, 21, 3}, {1319, 21, 3}, {1175, 21, 3}, {1047, 21, 3}}},
-      {"mfl16gggl8b>c<", true, 348, {{1568, 64, 9}, {1568, 64, 9}, {1568, 64, 9}, {1976, 130, 18}, {2093, 130, 18}}},
+      {"mfl16gggl8b>c<", true, 349, {{1568, 64, 9}, {1568, 64, 9}, {1568, 64, 9}, {1976, 130, 18}, {2093, 130, 18}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -110,8 +111,8 @@ TEST(Music, ForegroundTextBehindBackgroundMusicWaitsForItToo) {
   f.host.advance(100 * kPlayerTickCycles);
   playMusic(*f.pc, "mfl64<c>");
   // The background tune's last G (tick 295) is the next-to-last counted
-  // record; its remaining ticks drop below 2 after 128 more.
-  EXPECT_EQ(f.host.now(), (295 + 128) * kPlayerTickCycles);
+  // record; its remaining ticks drop below 2 at its last tick, 129 later.
+  EXPECT_EQ(f.host.now(), (295 + 129) * kPlayerTickCycles);
   EXPECT_EQ(heard(f.host, 0).back(), (Heard{kSilentDivisor, 1}));
   EXPECT_EQ(heard(f.host, 0).size(), 11u);
 }
@@ -124,7 +125,7 @@ TEST(Music, CountsFollowMachineTime) {
     int counted;
     std::uint32_t remaining;
   };
-  const Probe probes[] = {{0, 2, 0}, {1, 1, 129}, {130, 1, 0}, {131, 1, 17}, {149, 0, 129}, {296, 0, 0}, {297, 0, 0}};
+  const Probe probes[] = {{0, 2, 0}, {1, 1, 130}, {130, 1, 1}, {131, 1, 18}, {149, 0, 130}, {296, 0, 1}, {297, 0, 0}};
   for (const Probe& p : probes) {
     const PlayerCounts counts = playerCounts(f.pc->music, p.tick * kPlayerTickCycles);
     EXPECT_EQ(counts.counted, p.counted) << "tick " << p.tick;
@@ -183,7 +184,7 @@ TEST(Music, PlayToneWaitsInForegroundQueuesAndStops) {
     playMusic(*f.pc, "mbl8cccc");
     f.pc->music.foreground = true;
     playTone(*f.pc, 37, 5);
-    EXPECT_EQ(f.host.now(), (297 + 128) * kPlayerTickCycles);
+    EXPECT_EQ(f.host.now(), (297 + 129) * kPlayerTickCycles);
     EXPECT_EQ(f.host.speaker()[8].at, (1 + 4 * 148) * kPlayerTickCycles);
     EXPECT_EQ(f.host.speaker()[8].divisor, divisorOf(37));
   }

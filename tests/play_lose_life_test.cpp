@@ -49,6 +49,39 @@ TEST(LoseLife, WallCrashPausesPlaysTheTuneAndAsksForEnter) {
   EXPECT_EQ(entryCount(run, Entry::StartLevel), 2);
 }
 
+TEST(LoseLife, PressEnterShowsAtTheLastTickOfTheTunesA) {
+  // The crash tune holds the game until the last player tick of its A,
+  // 580 ticks after its first G starts; then "PRESS ENTER" shows and the
+  // game reads its next key. Dumps just before and just after that tick.
+  const std::string crash = "key enter\nwait 10\nkey up\n";
+  LevelsFolder folder;
+  const GameRun first = runGame(folder, crash + "wait 3000\n", startingAt(appleAwayFromStart()));
+  MachineTime tune = 0;
+  for (const SpeakerChange& c : first.speaker) {
+    if (c.divisor == kCrashNote) {
+      tune = c.at;
+      break;
+    }
+  }
+  ASSERT_GT(tune, 0u);
+  const MachineTime last = tune + 580 * kPlayerTickCycles;
+  // The first whole millisecond after machine time t.
+  const auto msAfter = [](MachineTime t) {
+    std::uint64_t m = t * 1000 / kInputClockHz;
+    while (ms(m) <= t) ++m;
+    return m;
+  };
+  const std::uint64_t before = msAfter(last - kPlayerTickCycles), after = msAfter(last);
+  ASSERT_LT(ms(before), last);
+  LevelsFolder again;
+  const GameRun run = runGame(again,
+                              crash + "wait " + std::to_string(before - 10) + "\nscreen before\nwait " +
+                                  std::to_string(after - before) + "\nscreen after\nwait 500\n",
+                              startingAt(appleAwayFromStart()));
+  EXPECT_FALSE(showsText(run.screens.at("before"), "PRESS ENTER"));
+  EXPECT_EQ(textAt(run.screens.at("after"), 12, 15, 11), "PRESS ENTER");
+}
+
 TEST(LoseLife, BodyCrashComesOnTheMoveBackIntoTheCellLeftFourMovesBefore) {
   struct Case {
     const char* keys;

@@ -72,11 +72,11 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   drawn.pixels[0] = 1;
   ++drawn.version;
   host.takeKeys(keys);
-  EXPECT_FALSE(host.takePicture(shown));
+  EXPECT_FALSE(host.takeFrame(shown));
 
   // The wait that follows does, at once.
   host.waitUntil(millisecondsToCycles(1), keys);
-  EXPECT_TRUE(host.takePicture(shown));
+  EXPECT_TRUE(host.takeFrame(shown));
   EXPECT_EQ(shown.pixels[0], 1);
   EXPECT_EQ(wakes, 1);
 
@@ -85,9 +85,9 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   drawn.pixels[0] = 2;
   ++drawn.version;
   host.waitUntil(millisecondsToCycles(2), keys);
-  EXPECT_FALSE(host.takePicture(shown));
+  EXPECT_FALSE(host.takeFrame(shown));
   host.waitUntil(frameStart(1) + 1, keys);
-  EXPECT_TRUE(host.takePicture(shown));
+  EXPECT_TRUE(host.takeFrame(shown));
   EXPECT_EQ(shown.pixels[0], 2);
 
   const FrameStats stats = host.stats();
@@ -111,15 +111,15 @@ MachineTime cyclesOf(SteadyMachineClock::Clock::duration d) {
   return static_cast<MachineTime>(ns) * kInputClockHz / 1'000'000'000 + 1;
 }
 
-TEST(SteadyMachineClock, StandsStillWhileHeldAndRunsOnFromTheSameCycle) {
+TEST(SteadyMachineClock, StandsStillWhilePausedAndRunsOnFromTheSameCycle) {
   SteadyMachineClock clock;
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  clock.hold();
+  clock.pause();
   const MachineTime held = clock.now();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(clock.now(), held);
   const auto released = SteadyMachineClock::Clock::now();
-  clock.release();
+  clock.resume();
   const MachineTime after = clock.now();
   const auto looked = SteadyMachineClock::Clock::now();
   // On from `held`, by no more than the real time since the release: the
@@ -130,11 +130,11 @@ TEST(SteadyMachineClock, StandsStillWhileHeldAndRunsOnFromTheSameCycle) {
   EXPECT_GT(clock.timeOf(after + millisecondsToCycles(1000)), looked);
 }
 
-TEST(RealTimeHost, AHeldMachineKeepsItsKeysAndItsTimeUntilReleased) {
+TEST(RealTimeHost, APausedMachineKeepsItsKeysAndItsTimeUntilResumed) {
   WindowHost w;
   std::vector<KeyPress> keys;
   w.host.waitUntil(millisecondsToCycles(1), keys);
-  w.host.hold(true);
+  w.host.pause(true);
   const MachineTime heldAt = w.clock.now();
   w.host.pressKey({'a', 30, false});
   // The key waits; the game computing meanwhile does not see it.
@@ -147,7 +147,7 @@ TEST(RealTimeHost, AHeldMachineKeepsItsKeysAndItsTimeUntilReleased) {
   std::thread releaser([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     released = SteadyMachineClock::Clock::now();
-    w.host.hold(false);
+    w.host.pause(false);
   });
   w.host.waitUntil(heldAt + millisecondsToCycles(60'000), keys);
   const auto returned = SteadyMachineClock::Clock::now();
@@ -158,9 +158,9 @@ TEST(RealTimeHost, AHeldMachineKeepsItsKeysAndItsTimeUntilReleased) {
   EXPECT_LE(w.host.now() - heldAt, cyclesOf(returned - released.load()));
 }
 
-TEST(RealTimeHost, ClosingTheWindowEndsAHeldWait) {
+TEST(RealTimeHost, ClosingTheWindowEndsAPausedWait) {
   WindowHost w;
-  w.host.hold(true);
+  w.host.pause(true);
   std::thread closer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     w.host.close();

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "host/headless/headless_host.h"
 #include "host/posix_files.h"
 #include "host/script.h"
+#include "host/stop_signals.h"
 #include "program/game_recording.h"
 #include "program/game_replay.h"
 #include "support/game_folder.h"
@@ -128,6 +130,23 @@ TEST(RecordedGame, AReplayEndsAtItsRecordedEndAndACheckAtTheFirstDifference) {
   EXPECT_NE(report.find("after 0.00 s of machine time"), std::string::npos) << report;
 }
 
+TEST(RecordedGame, AReplayStoppedByASignalSaysSo) {
+  GameFolderWithHighScores folder;
+  const std::string text = record(kGameOver);
+  const Recording recording = parseRecording(text, "r");
+  PosixFiles disk;
+  MemoryFiles files = replayFiles(recording, disk, "r");
+  HeadlessHost host({}, 0, files);
+  const StopSignals signals;
+  std::raise(SIGINT);
+  StoppableHost stoppable(host, signals);
+  const ReplayOutcome outcome = replayGame(stoppable, recording, "r");
+  EXPECT_TRUE(outcome.signalled());
+  EXPECT_FALSE(outcome.matches());
+  const std::string report = replayReport(outcome, recording, "r");
+  EXPECT_EQ(report.rfind("r: replay stopped by a signal after", 0), 0u) << report;
+}
+
 TEST(RecordedGame, TheProgramRecordsAndReplaysAndVerifies) {
   GameFolderWithHighScores folder;
   folder.write("game.script", kGameOver);
@@ -156,6 +175,9 @@ TEST(RecordedGame, RecordingsThatCannotBeReplayedAreRefusedWithStatus2AndTheirLi
       {good.substr(0, good.size() / 2), "--headless --replay r.rec", "r.rec:"},
       {"tamazkaze-recording 7\n", "--headless --replay r.rec", "r.rec:1: a recording of format version 7"},
       {"", "--headless --replay missing.rec", "cannot read the recording missing.rec"},
+      {"", "--headless --replay /dev/zero", "cannot read the recording /dev/zero: it is not a plain file"},
+      {"", "--headless --replay .", "cannot read the recording .: it is a folder"},
+      {good + std::string(9 << 20, '\n'), "--headless --replay r.rec", "r.rec: longer than 8 MiB"},
       {good, "--headless --verify", "--verify goes with --replay"},
       {good, "--headless --replay r.rec --start-time 10:00:00", "--replay does not go with --start-time"},
       {good, "--headless --replay r.rec --record again.rec", "--replay does not go with --record"},

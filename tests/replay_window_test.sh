@@ -27,11 +27,22 @@ export SDL_AUDIODRIVER=dummy
 # shellcheck source=window/lib.sh
 source "$(dirname "$(realpath "$0")")/window/lib.sh"
 
-# Waits until FILE holds at least COUNT lines matching PATTERN.
+# A recording as it is written: while the run goes, the temporary file
+# beside its name, which takes the name when the run ends.
+being_written() {
+  local f
+  for f in "$1" "$1".tamazkaze-??????; do
+    [[ -e "$f" ]] && { echo "$f"; return; }
+  done
+  echo "$1"
+}
+
+# Waits until FILE (or the temporary file it is written as) holds at least
+# COUNT lines matching PATTERN.
 await_lines() {
   local file=$1 pattern=$2 count=$3
   for _ in $(seq 600); do
-    (($(grep -c -E "$pattern" "$file" 2>/dev/null) >= count)) && return 0
+    (($(grep -c -E "$pattern" "$(being_written "$file")" 2>/dev/null) >= count)) && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done

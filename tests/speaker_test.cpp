@@ -114,6 +114,30 @@ TEST(SpeakerSynth, InaudibleDivisorsAreSilenceAndLaterChangesGiveWay) {
   EXPECT_LT(peakOf(s, 11200, s.size()), 40);
 }
 
+TEST(SpeakerSynth, SilenceIsTheSameWhateverTheBlocks) {
+  // Tones with silences long enough for the high-pass to settle: a long
+  // block of silence is filled at once, a short one sample by sample, and
+  // the tones after it come out the same to the last bit.
+  const auto play = [](std::size_t block) {
+    SpeakerSynth synth(kRate);
+    const MachineTime second = kInputClockHz;
+    synth.change(second / 20, 2711);
+    synth.change(second / 10, 0);
+    synth.change(second, 1355);
+    synth.change(second + second / 7, 0);
+    synth.change(second * 2, 4000);
+    synth.change(second * 2 + second / 3, 0);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(kRate) * 3);
+    for (std::size_t done = 0; done < out.size(); done += block) {
+      synth.render(out.data() + done, std::min(block, out.size() - done));
+    }
+    return out;
+  };
+  const std::vector<std::int16_t> reference = play(1);
+  EXPECT_GT(peakOf(reference, kRate * 2, kRate * 2 + kRate / 4), 0.2 * 32767);
+  for (const std::size_t block : {7, 256, 4096, 10000}) EXPECT_EQ(play(block), reference) << "blocks of " << block;
+}
+
 struct Wav {
   int channels = 0, rate = 0, bits = 0;
   std::vector<std::int16_t> samples;

@@ -101,5 +101,26 @@ TEST(StopSignals, ASaveCutShortLeavesTheOldFile) {
   EXPECT_FALSE(anyTemporaryFile(folder.path()));
 }
 
+TEST(StopSignals, PollPointsAskTheWrappedHostOnlyForItsKeysOrAStop) {
+  const StopSignals signals;
+  HeadlessHost host(parseScript("wait 10\nkey a\nwait 1000\n", "test"), 0);
+  StoppableHost stoppable(host, signals);
+  std::vector<KeyPress> keys;
+  EXPECT_FALSE(stoppable.keysWaiting());  // nothing due: poll points go by
+  stoppable.waitUntil(millisecondsToCycles(5), keys);
+  EXPECT_FALSE(stoppable.keysWaiting());
+  stoppable.waitUntil(millisecondsToCycles(20), keys);
+  ASSERT_EQ(keys.size(), 1u);
+  ::raise(SIGINT);
+  EXPECT_TRUE(stoppable.keysWaiting());  // the next poll point calls in, and stops
+  try {
+    stoppable.takeKeys(keys);
+    ADD_FAILURE() << "the game went on";
+  } catch (const HostExit& exit) {
+    EXPECT_EQ(exit.reason, HostExit::Reason::Signal);
+    EXPECT_EQ(exit.signal, SIGINT);
+  }
+}
+
 }  // namespace
 }  // namespace tmz::test

@@ -123,6 +123,12 @@ TEST_F(TextFiles, ItemsEndAtCommaBlankOrCr) {
       {"1E2,1.5D1,-2e+1,3d-1,12E,12E+,1e-400", {100, 15, -20, 0, 12, 12, 0}},
       {"abc,12abc,-,.,+7,0x10,1.2.3", {0, 12, 0, 0, 7, 0, 1}},
       {"32767,-32768,32767.4,-32768.5", {32767, -32768, 32767, -32768}},
+      // Halves are decided on the digits, not on the nearest double.
+      {"2.5000000000000001 -2.5000000000000001 32767.4999999999999999 3.4999999999999999", {3, -3, 32767, 3}},
+      {"25E-1 35D-1 .25E1 250000000000000000000001E-23 0.5000000000000000000000", {2, 4, 2, 3, 0}},
+      // Leading zeros and fractional digits of any number.
+      {std::string(5000, '0') + "65 ." + std::string(5000, '0') + "65E5002 2.5" + std::string(5000, '0') + "1",
+       {65, 65, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -133,8 +139,12 @@ TEST_F(TextFiles, ItemsEndAtCommaBlankOrCr) {
 }
 
 TEST_F(TextFiles, NumbersOutsideTheIntegerAreAnOverflow) {
-  for (const char* item : {"40000", "32767.5", "-32769", "1E5", "1D999", "-1e999"}) {
-    SCOPED_TRACE(item);
+  const std::string longItems[] = {std::string(5000, '9'), "1" + std::string(5000, '0') + "E-4995",
+                                   "32767.5" + std::string(5000, '0')};
+  for (const std::string& item :
+       {std::string("40000"), std::string("32767.5"), std::string("-32769"), std::string("1E5"), std::string("1D999"),
+        std::string("-1e999"), longItems[0], longItems[1], longItems[2]}) {
+    SCOPED_TRACE(item.substr(0, 20));
     folder.write("in.dat", item);
     openForInput(*pc, "in.dat");
     expectError(ErrorCode::Overflow, [&] { readNumber(*pc); });

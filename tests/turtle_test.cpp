@@ -167,6 +167,27 @@ TEST_F(Turtle, TurnedMovesKeepFractionsAndStepAtAQuarterPixel) {
   }
 }
 
+TEST_F(Turtle, TurnedMovesUseTheSineUnroundedForTheSidewaysParts) {
+  // At 210 degrees the sine is a hair from -1/2: 3 x b x 256 lies just
+  // above the half 319.5 only when b is formed from the unrounded sine.
+  struct Case {
+    const char* text;  // drawn after "bm100,100"
+    Point stop;
+    int fx, fy;
+  };
+  const Case cases[] = {
+      {"ta210 m+3,+0", {97, 101}, 231, 192},
+      {"ta0 m+3,+0", {103, 100}, 128, 128},
+  };
+  for (const Case& c : cases) {
+    clearScreen(pc());
+    drawCommands(pc(), std::string("bm100,100") + c.text);
+    EXPECT_EQ(pen(), c.stop) << c.text;
+    EXPECT_EQ(static_cast<int>(pc().pen.fx), c.fx) << c.text;
+    EXPECT_EQ(static_cast<int>(pc().pen.fy), c.fy) << c.text;
+  }
+}
+
 TEST_F(Turtle, LineRuleStepsAQuarterPixelEarly) {
   // From (100,100) one up over 40: rows change at m = 10, not at the middle.
   drawCommands(pc(), "bm100,100c5m140,99");

@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
   for (const auto& [entry, count] : report.entries)
     std::printf(" %s %llu;", tmz::entryName(entry), static_cast<unsigned long long>(count));
   std::printf("\n");
+  std::printf("level  game-hours in play  completed\n");
+  for (int level = 0; level <= 9; ++level) {
+    const auto time = report.playTime.find(level);
+    const auto done = report.completed.find(level);
+    std::printf("%5s  %18.2f  %9llu\n", level == 0 ? "other" : std::to_string(level).c_str(),
+                tmz::soak::SoakReport::hours(time == report.playTime.end() ? 0 : time->second),
+                static_cast<unsigned long long>(done == report.completed.end() ? 0 : done->second));
+  }
   for (const std::string& f : report.findings) std::printf("finding: %s\n", f.c_str());
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(setup.folder);

@@ -1,7 +1,8 @@
 // The anchor for start-up: a bare SDL program that opens a 960 x 720 window
 // the way the game's window does on this machine (its own pixels, or an
-// accelerated renderer) and shows one black picture. Prints the time from
-// the start of main to that picture, in milliseconds.
+// accelerated renderer) and shows one grey picture, then stays until it is
+// stopped (or for ten seconds). Prints the time from the start of main to
+// that picture, in milliseconds.
 //
 //   sdl_probe surface|renderer
 #include <SDL.h>
@@ -19,15 +20,23 @@ int main(int argc, char** argv) {
   if (w == nullptr) return 1;
   if (surface) {
     SDL_Surface* s = SDL_GetWindowSurface(w);
-    SDL_FillRect(s, nullptr, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 128, 128, 128));
     SDL_UpdateWindowSurface(w);
   } else {
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(r, 128, 128, 128, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
   }
   std::printf("%.1f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  std::fflush(stdout);
+  for (int i = 0; i < 1000; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) i = 1000;
+    }
+    SDL_Delay(10);
+  }
   SDL_Quit();
   return 0;
 }

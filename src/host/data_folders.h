@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tmz {
 
@@ -32,6 +33,21 @@ struct DataFolders {
 
 // Works on the names alone; looks at no disk.
 DataFolders findDataFolders(const DataEnvironment& environment);
+
+// The folder a line of the desktop's user-dirs.dirs gives for `key` (such
+// as "XDG_PICTURES_DIR"): the last assignment of it, a quoted or bare path
+// that is absolute or starts with $HOME, with the shell's backslash escapes
+// inside quotes. None when the key is not there, the value is neither, or
+// it is the home folder itself (the desktop's way of saying "no folder").
+std::optional<std::filesystem::path> userDirsFolder(std::string_view text, std::string_view key,
+                                                    const std::filesystem::path& home);
+
+// Where the player's pictures go: $XDG_PICTURES_DIR when it is an absolute
+// path, else what user-dirs.dirs in $XDG_CONFIG_HOME (or ~/.config) says;
+// empty when neither tells.
+std::filesystem::path picturesFolder(const std::optional<std::string>& picturesVariable,
+                                     const std::optional<std::string>& configHome,
+                                     const std::optional<std::string>& home);
 
 // This process's environment: the program from /proc/self/exe (else
 // `argv0` made absolute), $XDG_DATA_HOME, and $HOME or, when that is unset,

@@ -8,13 +8,17 @@
 #include <system_error>
 #include <utility>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 namespace {
 
 namespace fs = std::filesystem;
 using Kind = FileFailure::Kind;
 
-fs::path shippedPlayerFile(const FileLocations& locations) { return locations.installedFolder / kPlayerFileName; }
+fs::path shippedPlayerFile(const FileLocations& locations) {
+  return locations.installedFolder / kShippedPlayerFileName;
+}
 
 bool isFolder(const fs::path& path) {
   struct stat st;
@@ -40,14 +44,12 @@ void makeFolders(const fs::path& folder) {
   }
 }
 
-void copyFile(Files& disk, const std::string& from, const std::string& to) {
-  const std::unique_ptr<FileReader> reader = disk.openForReading(from);
+std::string readAll(Files& disk, const std::string& name) {
+  const std::unique_ptr<FileReader> reader = disk.openForReading(name);
   std::string bytes;
   std::array<char, 4096> block;
   while (const std::size_t n = reader->read(block)) bytes.append(block.data(), n);
-  const std::unique_ptr<FileWriter> writer = disk.openForReplacing(to);
-  writer->write(bytes);
-  writer->commit();
+  return bytes;
 }
 
 // One line of the list: the label in a column of its own.
@@ -104,7 +106,7 @@ std::string describeFileLocations(const FileLocations& locations, Files& disk) {
     text += fileLine(kPlayerFileName, realPath(locations, kPlayerFileName), disk,
                      "not there yet: made from the shipped one when first needed");
   }
-  text += fileLine(std::string("shipped ") + kPlayerFileName, shipped, disk, "missing");
+  text += fileLine("empty record", shipped, disk, "missing");
   return text;
 }
 
@@ -116,18 +118,37 @@ bool LocatedFiles::isPlayerFile(const std::string& name) const {
 
 bool LocatedFiles::isMissing(const std::string& name) {
   if (!isPlayerFile(name)) return disk_.isMissing(realPath(locations_, name).string());
+  if (notKept_.load(std::memory_order_relaxed)) return memory_.isMissing(name);
   const fs::path own = realPath(locations_, name);
   return (own.empty() || disk_.isMissing(own.string())) && disk_.isMissing(shippedPlayerFile(locations_).string());
 }
 
 std::unique_ptr<FileReader> LocatedFiles::openForReading(const std::string& name) {
   if (!isPlayerFile(name)) return disk_.openForReading(realPath(locations_, name).string());
-  return disk_.openForReading(playerFile(true));
+  const std::string own = playerFile(true);
+  return own.empty() ? memory_.openForReading(name) : disk_.openForReading(own);
 }
 
 std::unique_ptr<FileWriter> LocatedFiles::openForReplacing(const std::string& name) {
   if (!isPlayerFile(name)) return disk_.openForReplacing(realPath(locations_, name).string());
-  return disk_.openForReplacing(playerFile(false));
+  const std::string own = playerFile(false);
+  if (own.empty()) return memory_.openForReplacing(name);
+  // A record that is not there yet and cannot be made is kept in memory.
+  if (disk_.isMissing(own)) {
+    try {
+      return disk_.openForReplacing(own);
+    } catch (const FileFailure& failure) {
+      keepInMemory(failure);
+      return memory_.openForReplacing(name);
+    }
+  }
+  return disk_.openForReplacing(own);
+}
+
+std::unique_ptr<FileLock> LocatedFiles::lockForSaving(const std::string& name) {
+  if (!isPlayerFile(name)) return disk_.lockForSaving(realPath(locations_, name).string());
+  const std::string own = playerFile(false);
+  return own.empty() ? nullptr : disk_.lockForSaving(own);
 }
 
 std::string LocatedFiles::playerFile(bool makeFromShipped) {
@@ -135,11 +156,37 @@ std::string LocatedFiles::playerFile(bool makeFromShipped) {
     throw FileFailure{Kind::FolderMissing, kPlayerFileName,
                       "no folder for the player's files: neither XDG_DATA_HOME nor HOME is an absolute path"};
   }
+  if (notKept_.load(std::memory_order_relaxed)) return {};
   const std::string own = realPath(locations_, kPlayerFileName).string();
   if (makeFromShipped && !disk_.isMissing(own)) return own;
-  makeFolders(locations_.playerFolder);
-  if (makeFromShipped && disk_.isMissing(own)) copyFile(disk_, shippedPlayerFile(locations_).string(), own);
+  try {
+    makeFolders(locations_.playerFolder);
+  } catch (const FileFailure& failure) {
+    // A folder in the way that is no folder is the player's to mend.
+    if (failure.kind != Kind::NoAccess) throw;
+    keepInMemory(failure);
+    return {};
+  }
+  if (makeFromShipped && disk_.isMissing(own)) {
+    const std::string shipped = shippedPlayerFile(locations_).string();
+    const std::string bytes = readAll(disk_, shipped);
+    try {
+      const std::unique_ptr<FileWriter> writer = disk_.openForReplacing(own);
+      writer->write(bytes);
+      writer->commit();
+    } catch (const FileFailure& failure) {
+      keepInMemory(failure);
+      return {};
+    }
+  }
   return own;
+}
+
+void LocatedFiles::keepInMemory(const FileFailure& why) {
+  memory_.contents[kPlayerFileName] = readAll(disk_, shippedPlayerFile(locations_).string());
+  recordNotKept_ = "the best result is not kept: cannot write " + why.path + " (" + why.reason + ")";
+  notKept_.store(true, std::memory_order_release);
+  writeStandardErrorLine(recordNotKept_ + "; it lasts until the game ends");
 }
 
 }  // namespace tmz

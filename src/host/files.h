@@ -47,6 +47,12 @@ class FileWriter {
   virtual void commit() = 0;
 };
 
+// Held while it lives: keeps every other game's save of one file waiting.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -58,6 +64,15 @@ class Files {
   // Checks at once that the file can be created or replaced (FileFailure
   // if not); nothing changes until the writer's commit.
   virtual std::unique_ptr<FileWriter> openForReplacing(const std::string& name) = 0;
+  // Locks the file `name` against the saves of other games (other programs
+  // on the same files), waiting while one holds it, until the lock goes. A
+  // save that reads the file again and then replaces it holds the lock
+  // across both, so no other save comes in between. Files that no other
+  // program sees need no lock: none by default. Throws FileFailure.
+  virtual std::unique_ptr<FileLock> lockForSaving(const std::string& name) {
+    (void)name;
+    return nullptr;
+  }
 };
 
 }  // namespace tmz

@@ -1,7 +1,7 @@
 #pragma once
-// Machine time over a real time source, that can be held: cycles of the PC
+// Machine time over a real time source, that can be paused: cycles of the PC
 // timer's input clock since the source's time `start`, less the time it was
-// held. While held, machine time stands still; on release it runs on from
+// paused. While paused, machine time stands still; on resume it runs on from
 // the same cycle, and the game cannot tell. Pure: the host reads its time
 // source (the monotonic clock, the page's clock) and passes the time in, in
 // nanoseconds; it also keeps the lock, if threads share the clock.
@@ -21,42 +21,42 @@ class MachineClock {
 
   // The machine time at real time `real`.
   MachineTime at(Nanos real) const {
-    const Nanos ns = (held_ ? heldAt_ : real) - start_;
+    const Nanos ns = (paused_ ? pausedAt_ : real) - start_;
     return ns <= 0 ? 0 : convertTicks(static_cast<std::uint64_t>(ns), kNanosPerSecond, kInputClockHz);
   }
 
-  // The first real time at which at() is at least `t`; nothing while held,
+  // The first real time at which at() is at least `t`; nothing while paused,
   // or when that is more than `horizon` after `real` (a waiter then waits
   // up to the horizon and asks again).
   std::optional<Nanos> realTimeOf(MachineTime t, Nanos real, Nanos horizon) const {
-    if (held_) return std::nullopt;
+    if (paused_) return std::nullopt;
     const std::uint64_t ns = convertTicksUp(t, kInputClockHz, kNanosPerSecond);
     // Compared as durations from the start, so a far time cannot overflow.
     if (real + horizon < start_ || ns > static_cast<std::uint64_t>(real + horizon - start_)) return std::nullopt;
     return start_ + static_cast<Nanos>(ns);
   }
 
-  bool held() const { return held_; }
-  // The real time of machine time 0, moved on by every hold.
+  bool paused() const { return paused_; }
+  // The real time of machine time 0, moved on by every pause.
   Nanos start() const { return start_; }
 
   // Machine time stops where it is.
-  void hold(Nanos real) {
-    if (held_) return;
-    heldAt_ = real;
-    held_ = true;
+  void pause(Nanos real) {
+    if (paused_) return;
+    pausedAt_ = real;
+    paused_ = true;
   }
   // Machine time runs on from where it stopped.
-  void release(Nanos real) {
-    if (!held_) return;
-    start_ += real - heldAt_;
-    held_ = false;
+  void resume(Nanos real) {
+    if (!paused_) return;
+    start_ += real - pausedAt_;
+    paused_ = false;
   }
 
  private:
   Nanos start_;
-  Nanos heldAt_ = 0;
-  bool held_ = false;
+  Nanos pausedAt_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace tmz

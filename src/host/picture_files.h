@@ -16,6 +16,11 @@ void writePng(const std::string& path, const Picture& picture);
 // The bytes of the PNG file that writePng writes.
 std::vector<std::uint8_t> pngFile(const Picture& picture);
 
+// The picture as the player saw it at 4:3, each pixel a block of 5 x 6:
+// 1600 x 1200, exact and sharp.
+inline constexpr int kWideBlockWidth = 5, kWideBlockHeight = 6;
+std::vector<std::uint8_t> pngFile4x3(const Picture& picture);
+
 // 64000 bytes of palette indices, row by row from the top left, then the
 // 768 bytes of the palette (red, green, blue, 0..63, for indices 0..255).
 void writeScreenDump(const std::string& path, const Picture& picture);

@@ -58,6 +58,13 @@ class PollCountingHost : public ForwardingHost {
   // a look for keys without waiting.
   virtual void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) = 0;
 
+  // A key-taking call returns at machine time `t`.
+  void pollEnded(MachineTime t) {
+    ++position_.polls;
+    position_.callsSincePoll = 0;
+    position_.cycle = t;
+  }
+
   RunPosition position_;
 };
 

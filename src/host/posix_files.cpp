@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "host/stop_signals.h"
+
 namespace tmz {
 namespace {
 
@@ -25,6 +27,8 @@ constexpr std::size_t kTemporaryLetters = 6;
 // What marks a file beside the target as one of this program's unfinished
 // saves: "High.dat.tamazkaze-" and six letters.
 constexpr char kTemporaryMark[] = ".tamazkaze-";
+// The lock file of a file's saves: "High.dat.lock".
+constexpr char kLockMark[] = ".lock";
 
 std::string reasonOf(int error) { return std::system_category().message(error); }
 
@@ -84,15 +88,47 @@ void removeIfAbandoned(const std::string& path) {
   ::close(fd);
 }
 
-// Writing through a link replaces the file it points to.
+// The file that replacing `name` replaces: `name` itself, or the file its
+// links lead to. Writing through a link replaces the file it points to, so
+// that is done only when the running user owns every link on the way and
+// the file at the end: no one else's link can steer a save (root's above
+// all) onto a file, and a player's own link to their own file works.
+// Throws FileFailure, and both files stay as they are.
 std::string replacedFile(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(name, ec)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, ec);
-    if (!ec) return resolved.string();
+  constexpr int kMostLinks = 40;  // as the system follows them
+  const uid_t user = ::geteuid();
+  std::filesystem::path path = name;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return path.string();  // a new file, or the open tells what is wrong
+    if (!S_ISLNK(st.st_mode)) {
+      if (links > 0 && st.st_uid != user) {
+        throw FileFailure{Kind::NoAccess, name, "a link to " + path.string() + ", a file of another user's"};
+      }
+      return path.string();
+    }
+    if (st.st_uid != user) throw FileFailure{Kind::NoAccess, name, "a link of another user's"};
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) throw FileFailure{Kind::NoAccess, name, ec.message()};
+    path = target.is_absolute() ? target : path.parent_path() / target;
   }
-  return name;
+  throw FileFailure{Kind::NoAccess, name, reasonOf(ELOOP)};
 }
+
+// The lock of a file's saves: a file of its own beside it, never removed
+// (a lock file that goes can be locked twice at once), and never followed
+// if something else took its name.
+class PosixLock final : public FileLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+  ~PosixLock() override { ::close(fd_); }
+  PosixLock(const PosixLock&) = delete;
+  PosixLock& operator=(const PosixLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 class PosixReader final : public FileReader {
  public:
@@ -204,7 +240,12 @@ std::unique_ptr<FileReader> PosixFiles::openForReading(const std::string& name) 
 }
 
 void PosixFiles::removeUnfinishedSaves(const std::string& name) {
-  const std::filesystem::path target = replacedFile(name);
+  std::filesystem::path target;
+  try {
+    target = replacedFile(name);
+  } catch (const FileFailure&) {
+    return;  // a link that no save follows has no saves to clean up after
+  }
   const std::string folder = folderOf(target.string());
   const std::string base = target.filename().string();
   DIR* dir = ::opendir(folder.c_str());
@@ -265,6 +306,25 @@ std::unique_ptr<FileWriter> PosixFiles::openForReplacing(const std::string& name
     ::fchmod(fd, st.st_mode & 07777);
   }
   return std::make_unique<PosixWriter>(fd, target, temporary, writeLimit_);
+}
+
+std::unique_ptr<FileLock> PosixFiles::lockForSaving(const std::string& name) {
+  const std::string path = replacedFile(name) + kLockMark;
+  // Read-only is enough for a lock, so any player who may save can lock.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // Where no lock can be made (a folder that cannot be written), no save
+  // can be either: the replacing that follows meets the fault and tells it.
+  if (fd < 0) return nullptr;
+  auto lock = std::make_unique<PosixLock>(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw noAccess(path, errno);
+  if (!S_ISREG(st.st_mode)) throw notPlainFile(path);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) throw noAccess(path, errno);
+    // A stop signal ends the wait for another game's save.
+    throwIfStopped();
+  }
+  return lock;
 }
 
 }  // namespace tmz

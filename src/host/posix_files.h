@@ -6,7 +6,9 @@
 // happens. A write-protected file is never replaced, whoever runs the game,
 // and the new file keeps the old one's owner, group and permissions where
 // the process may set them. Only plain files are read: a FIFO or a device
-// gives a failure at once instead of a wait or an endless stream.
+// gives a failure at once instead of a wait or an endless stream. A file is
+// replaced through a link only when the link and its file are the running
+// user's own.
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -22,6 +24,9 @@ class PosixFiles final : public Files {
   bool isMissing(const std::string& name) override;
   std::unique_ptr<FileReader> openForReading(const std::string& name) override;
   std::unique_ptr<FileWriter> openForReplacing(const std::string& name) override;
+  // An exclusive lock (flock) of "NAME.lock", beside the file; none where
+  // that cannot be made.
+  std::unique_ptr<FileLock> lockForSaving(const std::string& name) override;
 
   // Removes the temporary files that saves of `name` left behind when the
   // program was killed half-way ("High.dat.tamazkaze-" and six letters,

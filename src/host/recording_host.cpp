@@ -9,16 +9,18 @@ void RecordingHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>
   } else {
     inner().takeKeys(keys);
   }
-  ++position_.polls;
-  position_.callsSincePoll = 0;
+  MachineTime returnedAt = position_.cycle;
+  bool closed = false;
   try {
-    position_.cycle = inner().now();
+    returnedAt = inner().now();
   } catch (const HostExit&) {
     // The window closed as the call returned. The game's next call ends the
     // run before these keys can do anything, so they are left out, and a
     // replay ends at that call just the same.
-    return;
+    closed = true;
   }
+  pollEnded(returnedAt);
+  if (closed) return;
   for (std::size_t i = before; i < keys.size(); ++i) noted_({position_.polls, position_.cycle, keys[i], 0});
 }
 

@@ -86,9 +86,7 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
     if (!keyDue && deadline <= end_.at.cycle && !inner().keysWaiting()) {
       // The common poll: no recorded key, none of the player's, no time
       // passes, and the recorded end is not passed.
-      position_.polls = thisPoll;
-      position_.callsSincePoll = 0;
-      position_.cycle = deadline;
+      pollEnded(deadline);
       return;
     }
   }
@@ -105,9 +103,7 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
       t = t < start ? start : deadline;
     }
     passTo(withinEnd(t, thisPoll));
-    position_.polls = thisPoll;
-    position_.callsSincePoll = 0;
-    position_.cycle = inner().now();
+    pollEnded(inner().now());
     for (; next_ < keys_.size() && keys_[next_].poll == thisPoll; ++next_) {
       keys.push_back(keys_[next_].key);
       if (handedOver_) handedOver_({thisPoll, position_.cycle, keys_[next_].key, 0});
@@ -115,9 +111,7 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
     return;
   }
   passTo(withinEnd(deadline, thisPoll));
-  position_.polls = thisPoll;
-  position_.callsSincePoll = 0;
-  position_.cycle = inner().now();
+  pollEnded(inner().now());
 }
 
 Hundredths ReplayHost::startTimeOfDay() {

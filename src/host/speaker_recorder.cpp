@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "host/output_error.h"
+#include "host/stop_signals.h"
 
 namespace tmz {
 namespace {
@@ -13,10 +13,6 @@ namespace {
 // Silence after the last change, so a fade and the high-pass settle.
 constexpr MachineTime kTail = kInputClockHz / 4;
 constexpr std::size_t kBlock = 4096;
-
-[[noreturn]] void cannotWrite(const std::string& path, int error) {
-  throw OutputError("cannot write the recording " + path + ": " + std::strerror(error));
-}
 
 // Little-endian bytes.
 template <std::size_t N>
@@ -43,10 +39,8 @@ std::array<unsigned char, 44> wavHeader(std::uint32_t dataBytes) {
 
 }  // namespace
 
-SpeakerRecorder::SpeakerRecorder(std::string path) : path_(std::move(path)) {
-  file_.reset(std::fopen(path_.c_str(), "wb"));
-  if (!file_) cannotWrite(path_, errno);
-}
+SpeakerRecorder::SpeakerRecorder(std::string path, std::uint64_t dataLimit)
+    : file_(std::make_unique<OutputFile>(std::move(path), "the recording")), dataLimit_(dataLimit) {}
 
 void SpeakerRecorder::change(MachineTime at, std::uint32_t divisor) {
   while (!changes_.empty() && changes_.back().at >= at) changes_.pop_back();
@@ -55,31 +49,41 @@ void SpeakerRecorder::change(MachineTime at, std::uint32_t divisor) {
 
 void SpeakerRecorder::finish() {
   if (!file_) return;
-  std::FILE* out = file_.get();
+  const std::unique_ptr<OutputFile> out = std::move(file_);
   const MachineTime end = (changes_.empty() ? 0 : changes_.back().at) + kTail;
-  const std::size_t total = end * kRecordingSampleRate / kInputClockHz;
+  const std::uint64_t wanted = end * kRecordingSampleRate / kInputClockHz;
+  const std::uint64_t total = std::min<std::uint64_t>(wanted, dataLimit_ / 2);
   const std::array<unsigned char, 44> header = wavHeader(static_cast<std::uint32_t>(2 * total));
-  bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+  out->write(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
 
+  // A stop signal that comes while this renders ends it; one that ended the
+  // run before lets the recording of the run be written.
+  const bool stoppedBefore = stopSignalCaught() != 0;
   // The synthesiser holds a limited number of changes: hand each over in
   // time for the block that may reach it.
   SpeakerSynth synth(kRecordingSampleRate);
   auto next = changes_.begin();
   std::array<std::int16_t, kBlock> samples{};
-  std::array<unsigned char, 2 * kBlock> bytes{};
-  for (std::size_t done = 0; done < total && written; done += kBlock) {
-    const std::size_t n = std::min(kBlock, total - done);
+  std::array<char, 2 * kBlock> bytes{};
+  for (std::uint64_t done = 0; done < total; done += kBlock) {
+    if (!stoppedBefore) throwIfStopped();
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, total - done));
     const std::uint64_t reach = done + n + 2 * SpeakerSynth::kLookaheadSamples;
     for (; next != changes_.end() && next->at * kRecordingSampleRate < reach * kInputClockHz; ++next)
       synth.change(next->at, next->divisor);
     synth.render(samples.data(), n);
-    for (std::size_t i = 0; i < n; ++i) put(bytes, 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
-    written = std::fwrite(bytes.data(), 1, 2 * n, out) == 2 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto v = static_cast<std::uint16_t>(samples[i]);
+      bytes[2 * i] = static_cast<char>(v & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    out->write(std::string_view(bytes.data(), 2 * n));
   }
-  const int writeError = errno;
-  const bool closed = std::fclose(file_.release()) == 0;
-  if (!written) cannotWrite(path_, writeError);
-  if (!closed) cannotWrite(path_, errno);
+  out->commit();
+  if (total < wanted) {
+    throw OutputError("the recording " + out->path() + " stops at " + std::to_string(total / kRecordingSampleRate) +
+                      " s, the most a WAV file holds (4 GiB); the rest of the run's sound is not in it");
+  }
 }
 
 }  // namespace tmz

@@ -142,16 +142,34 @@ struct SpeakerSynth::Impl {
     fillGain(end);
   }
 
+  // Whether the next `count` samples, placed, are all silence: no gain,
+  // and a high-pass whose decay no longer reaches a step of the output.
+  bool quiet(std::size_t count) const {
+    if (lastIn != 0.0 || std::abs(lastOut) * 32767.0 >= 0.5) return false;
+    return std::all_of(gain.begin(), gain.begin() + static_cast<std::ptrdiff_t>(count),
+                       [](double g) { return g == 0.0; });
+  }
+
   // Writes the next `count` samples, count <= kMaxBlock.
   void renderBlock(std::int16_t* out, std::size_t count) {
     placeUntil(pos + count + kHalfTaps);
-    for (std::size_t i = 0; i < count; ++i) {
-      wave += delta[i];
-      const double x = wave * gain[i] * kAmplitude;
-      const double y = x - lastIn + highPassPole * lastOut;
-      lastIn = x;
-      lastOut = y;
-      out[i] = static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0), -32767L, 32767L));
+    if (quiet(count)) {
+      // Silence in one fill; the wave and the high-pass move on exactly as
+      // sample by sample, so what sounds next is the same.
+      std::fill(out, out + count, std::int16_t{0});
+      for (std::size_t i = 0; i < std::min(count, deltaUsed); ++i) wave += delta[i];
+      if (lastOut != 0.0) {
+        for (std::size_t i = 0; i < count; ++i) lastOut *= highPassPole;
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        wave += delta[i];
+        const double x = wave * gain[i] * kAmplitude;
+        const double y = x - lastIn + highPassPole * lastOut;
+        lastIn = x;
+        lastOut = y;
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0), -32767L, 32767L));
+      }
     }
     // Move what lies past the written samples to the front.
     const auto written = static_cast<std::ptrdiff_t>(count);

@@ -28,16 +28,25 @@ StopSignals::StopSignals() {
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
-  // Interrupted calls go on; a second signal of the kind is not caught.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  // A call that waits (an open of a FIFO with no reader, a write to a full
+  // pipe) is interrupted, so that the program can stop whatever it waits
+  // for; a second signal of the kind is not caught.
+  action.sa_flags = SA_RESETHAND;
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &action, &previous_[i]);
 }
 
 StopSignals::~StopSignals() {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+  caughtSignal.store(0);
 }
 
-int StopSignals::caught() const { return caughtSignal.load(std::memory_order_relaxed); }
+int StopSignals::caught() const { return stopSignalCaught(); }
+
+int stopSignalCaught() { return caughtSignal.load(std::memory_order_relaxed); }
+
+void throwIfStopped() {
+  if (const int signal = stopSignalCaught(); signal != 0) throw HostExit{HostExit::Reason::Signal, signal};
+}
 
 void StoppableHost::checkNotStopped() const {
   if (const int signal = signals_.caught(); signal != 0) throw HostExit{HostExit::Reason::Signal, signal};

@@ -2,7 +2,7 @@
 // SIGINT, SIGTERM and SIGHUP end the game the way closing its window does:
 // the game's next call into its host throws HostExit, so an unfinished save
 // is discarded and the old file stays, and the program ends with the
-// shell's status for the signal (128 + its number: 130, 143, 129).
+// shell's status for the signal (exit_status::stoppedBy: 130, 143, 129).
 #include <signal.h>
 
 #include <array>
@@ -32,8 +32,12 @@ class StopSignals {
   std::array<struct sigaction, 3> previous_{};  // SIGINT, SIGTERM, SIGHUP
 };
 
-// The exit status after a stop by `signal`.
-constexpr int stopStatus(int signal) { return 128 + signal; }
+// The stop signal caught while StopSignals lives, or 0: for calls that
+// wait outside the game (an output's open or write), which end when one
+// comes.
+int stopSignalCaught();
+// Throws HostExit with Reason::Signal when a stop signal was caught.
+void throwIfStopped();
 
 // A host that passes every call on to another, but throws HostExit with
 // Reason::Signal at the first call after a stop signal was caught (reading

@@ -31,8 +31,9 @@ PlayerCounts playerCounts(const MusicState& music, MachineTime t) {
     if (r.start > t) {
       if (isCounted(r.record.kind)) ++counts.counted;
     } else if (t < r.end()) {
-      // The tick that takes a record also counts its first tick down.
-      counts.remaining = r.record.ticks - 1 - static_cast<std::uint32_t>((t - r.start) / kPlayerTickCycles);
+      // A record's remaining ticks count down from its length, one each
+      // tick after the one that takes it: 1 in its last tick.
+      counts.remaining = r.record.ticks - static_cast<std::uint32_t>((t - r.start) / kPlayerTickCycles);
     }
   }
   return counts;
@@ -55,8 +56,8 @@ MachineTime foregroundWaitEnd(const MusicState& music, MachineTime now) {
     first = false;
     if (isCounted(r.record.kind)) --countedBehind;
     if (countedBehind <= 1) {
-      // While r plays, its remaining ticks drop below 2 at its last but one tick.
-      const std::uint32_t tick = r.record.ticks >= 2 ? r.record.ticks - 2 : 0;
+      // While r plays, its remaining ticks drop below 2 at its last tick.
+      const std::uint32_t tick = r.record.ticks >= 1 ? r.record.ticks - 1 : 0;
       return std::max(now, r.start + MachineTime{tick} * kPlayerTickCycles);
     }
   }

@@ -59,18 +59,37 @@ int InputBytes::peekSlowly() {
   return c;
 }
 
-bool readItem(InputBytes& bytes, std::string& item) {
+namespace {
+
+bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\r'; }
+
+// Moves on to the item's end, a block at a time: the rest of an item whose
+// number is complete changes nothing.
+void skipToItemEnd(InputBytes& bytes) {
+  while (bytes.peek() >= 0) {
+    const char* at = bytes.block.data() + bytes.position;
+    const char* end = bytes.block.data() + bytes.block.size();
+    const char* hit = std::find_if(
+        at, end, [](char c) { return isSeparator(c) || static_cast<unsigned char>(c) == InputBytes::kEndOfFileByte; });
+    bytes.position = static_cast<std::size_t>(hit - bytes.block.data());
+    if (hit != end) return;
+  }
+}
+
+// Reads one item, handing each of its characters to `take` for as long as
+// it returns true.
+template <typename Take>
+bool readItemWith(InputBytes& bytes, Take take) {
   while (bytes.peek() == ' ') bytes.next();
   if (bytes.peek() < 0) return false;
-
-  item.clear();
   int c;
-  while ((c = bytes.peek()) >= 0 && c != ',' && c != ' ' && c != '\r') {
-    // No number is this long: a file without separators (a giant or a
-    // broken one) ends here instead of filling the memory.
-    if (item.size() == kLongestItem) raiseError(ErrorCode::Overflow);
-    item += static_cast<char>(c);
+  while ((c = bytes.peek()) >= 0 && !isSeparator(static_cast<char>(c))) {
     bytes.next();
+    if (!take(static_cast<char>(c))) {
+      skipToItemEnd(bytes);
+      c = bytes.peek();
+      break;
+    }
   }
   if (c == ' ') {
     while ((c = bytes.peek()) == ' ') bytes.next();
@@ -80,10 +99,30 @@ bool readItem(InputBytes& bytes, std::string& item) {
   return true;
 }
 
+}  // namespace
+
+bool readItem(InputBytes& bytes, ItemNumber& number) {
+  number.clear();
+  return readItemWith(bytes, [&number](char c) {
+    number.feed(c);
+    return !number.complete();
+  });
+}
+
 std::optional<std::string> readItem(InputBytes& bytes) {
   std::string item;
-  if (!readItem(bytes, item)) return std::nullopt;
+  if (!readItemWith(bytes, [&item](char c) {
+        item += c;
+        return true;
+      }))
+    return std::nullopt;
   return item;
+}
+
+std::int64_t roundedItemValue(std::string_view item) {
+  ItemNumber number;
+  for (const char c : item) number.feed(c);
+  return number.rounded();
 }
 
 double itemValue(std::string_view item) {

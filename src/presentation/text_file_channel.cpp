@@ -1,8 +1,6 @@
 // File channel 1: one text file at a time, read item by item or written
 // line by line, through the host's files. Output replaces the file only
 // once it is complete.
-#include <cmath>
-
 #include "presentation/input.h"
 #include "presentation/number_reader.h"
 #include "presentation/pc.h"
@@ -46,14 +44,14 @@ void writeText(Pc& pc, const std::string& text) {
   if (f.pending.size() >= kOutputBlock) writePending(f);
 }
 
-double readValue(Pc& pc) {
+std::int64_t readValue(Pc& pc) {
   pollEvents(pc);
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
   if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
   if (!readItem(f.input, f.item)) raiseError(ErrorCode::InputPastEndOfFile);
   // To the nearest whole number, halves to the even one.
-  return std::nearbyint(itemValue(f.item));
+  return f.item.rounded();
 }
 
 }  // namespace
@@ -91,14 +89,14 @@ void openForOutput(Pc& pc, const std::string& name) {
 }
 
 std::int16_t readNumber(Pc& pc) {
-  const double value = readValue(pc);
-  if (!(value >= -32768.0 && value <= 32767.0)) raiseError(ErrorCode::Overflow);
+  const std::int64_t value = readValue(pc);
+  if (value < -32768 || value > 32767) raiseError(ErrorCode::Overflow);
   return static_cast<std::int16_t>(value);
 }
 
 std::int32_t readLongNumber(Pc& pc) {
-  const double value = readValue(pc);
-  if (!(value >= -2147483648.0 && value <= 2147483647.0)) raiseError(ErrorCode::Overflow);
+  const std::int64_t value = readValue(pc);
+  if (value < -2147483648LL || value > 2147483647LL) raiseError(ErrorCode::Overflow);
   return static_cast<std::int32_t>(value);
 }
 
@@ -123,6 +121,28 @@ void closeFile(Pc& pc) {
   }
   f.output.reset();
   f.mode = FileChannel::Mode::Closed;
+}
+
+// Neither is a poll point: a save takes the same host calls as ever, so
+// recorded games replay as they were recorded.
+std::unique_ptr<FileLock> lockForSaving(Pc& pc, const std::string& name) {
+  try {
+    return pc.host.files().lockForSaving(name);
+  } catch (const FileFailure& failure) {
+    raiseFileError(failure);
+  }
+}
+
+std::optional<InputBytes> fileBytes(Pc& pc, const std::string& name) {
+  std::optional<InputBytes> bytes;
+  try {
+    if (pc.host.files().isMissing(name)) return bytes;
+    bytes.emplace();
+    bytes->file = pc.host.files().openForReading(name);
+  } catch (const FileFailure& failure) {
+    raiseFileError(failure);
+  }
+  return bytes;
 }
 
 void closeFileAfterError(Pc& pc) {

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/files.h"
+#include "presentation/item_number.h"
 
 namespace tmz {
 
@@ -46,7 +48,7 @@ struct InputBytes {
 struct FileChannel {
   enum class Mode { Closed, Input, Output } mode = Mode::Closed;
   InputBytes input;
-  std::string item;  // the item being read, its room kept between reads
+  ItemNumber item;  // the number of the item being read
   // Output replaces the file only once the close has it all, so a failed
   // write never spoils the old file.
   std::unique_ptr<FileWriter> output;
@@ -66,6 +68,12 @@ void writeLine(Pc& pc, float value);
 void writeLine(Pc& pc, int value);
 // Ends the file: output is handed over and put in place of the target.
 void closeFile(Pc& pc);
+// Keeps other games' saves of `name` waiting until the lock goes (none
+// when the files need no lock). A failure raises its file error.
+std::unique_ptr<FileLock> lockForSaving(Pc& pc, const std::string& name);
+// The bytes of `name` for a look of their own, outside channel 1; none when
+// the file is missing. A failure raises its file error.
+std::optional<InputBytes> fileBytes(Pc& pc, const std::string& name);
 // Closes channel 1 without raising anything (the end of the program); an
 // unfinished output is discarded and the old file stays as it was.
 void closeFileAfterError(Pc& pc);

@@ -105,14 +105,15 @@ void setTurnAngle(Pen& pen, int degrees) {
   if (degrees < -360 || degrees > 360) fail();
   if (degrees < 0) degrees += 360;
   // The coefficients are kept in single precision, and the sideways parts
-  // are stretched by the pixel aspect of the 320 x 200 screen.
+  // are stretched by the pixel aspect of the 320 x 200 screen; they are
+  // formed from the sine as computed, which is not rounded on its own.
   constexpr float kRadiansPerDegree = 0.0174532924f;
   constexpr double kAspect = 213.0 / 256.0;
   const float r = static_cast<float>(degrees) * kRadiansPerDegree;
-  const float s = static_cast<float>(std::sin(static_cast<double>(r)));
+  const double s = std::sin(static_cast<double>(r));
   pen.a = static_cast<float>(std::cos(static_cast<double>(r)));
-  pen.b = static_cast<float>(-static_cast<double>(s) * kAspect);
-  pen.c = static_cast<float>(static_cast<double>(s) / kAspect);
+  pen.b = static_cast<float>(-s * kAspect);
+  pen.c = static_cast<float>(s / kAspect);
   pen.angleSet = true;
 }
 

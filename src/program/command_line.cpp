@@ -19,6 +19,12 @@ struct Option {
   void (*apply)(CommandLine& cl, const std::string& value);
 };
 
+// A file name, which must not be empty: that would be no file at all.
+const std::string& fileName(const char* option, const std::string& name) {
+  if (name.empty()) throw CommandLineError{std::string("option ") + option + " needs a file name, not an empty one"};
+  return name;
+}
+
 std::optional<int> scaleValue(const std::string& n) {
   if (n.size() != 1 || n[0] < '1' || n[0] > '8') return std::nullopt;
   return n[0] - '0';
@@ -28,7 +34,7 @@ constexpr std::array kOptions = {
     Option{"--headless", nullptr, nullptr, "run without a window or sound, on virtual time",
            [](CommandLine& cl, const std::string&) { cl.headless = true; }},
     Option{"--script", nullptr, "FILE", "play the keys, waits and screenshots of FILE (- is standard input)",
-           [](CommandLine& cl, const std::string& v) { cl.scriptPath = v; }},
+           [](CommandLine& cl, const std::string& v) { cl.scriptPath = fileName("--script", v); }},
     Option{"--start-time", nullptr, "T", "the time of day the headless clock starts at (default 12:00:00.00)",
            [](CommandLine& cl, const std::string& v) {
              const std::optional<Hundredths> parsed = parseTimeOfDay(v);
@@ -37,7 +43,7 @@ constexpr std::array kOptions = {
              cl.startTimeGiven = true;
            }},
     Option{"--wav", nullptr, "FILE", "headless: record the speaker into a WAV file",
-           [](CommandLine& cl, const std::string& v) { cl.wavPath = v; }},
+           [](CommandLine& cl, const std::string& v) { cl.wavPath = fileName("--wav", v); }},
     Option{"--mute", nullptr, nullptr, "open no sound device",
            [](CommandLine& cl, const std::string&) { cl.mute = true; }},
     Option{"--data-dir", nullptr, "DIR", "use DIR as the game folder, for \"Levels.dat\" and \"High.dat\"",
@@ -62,9 +68,9 @@ constexpr std::array kOptions = {
     Option{"--no-focus-pause", nullptr, nullptr, "keep playing while the window is in the background",
            [](CommandLine& cl, const std::string&) { cl.focusPause = false; }},
     Option{"--record", nullptr, "FILE", "write a recording of the run: its start, files and every key",
-           [](CommandLine& cl, const std::string& v) { cl.recordPath = v; }},
+           [](CommandLine& cl, const std::string& v) { cl.recordPath = fileName("--record", v); }},
     Option{"--replay", nullptr, "FILE", "play a recording back (headless: as fast as possible)",
-           [](CommandLine& cl, const std::string& v) { cl.replayPath = v; }},
+           [](CommandLine& cl, const std::string& v) { cl.replayPath = fileName("--replay", v); }},
     Option{"--verify", nullptr, nullptr, "with --replay: fail (status 4) if the replay differs from the recording",
            [](CommandLine& cl, const std::string&) { cl.verify = true; }},
     Option{"--stats", nullptr, nullptr,
@@ -136,7 +142,7 @@ constexpr const char* kAfterOptions =
     "Files:\n"
     "  \"Levels.dat\" and \"High.dat\" (the best result) are kept together in a game folder:\n"
     "  the program's own folder when \"Levels.dat\" is in it, or DIR of --data-dir.\n"
-    "  Otherwise \"Levels.dat\" comes from the installed data folder (../share/tamazkaze\n"
+    "  Otherwise \"Levels.dat\" comes from the installed data folder (../share/games/tamazkaze\n"
     "  from the program's folder) and \"High.dat\" is the player's own,\n"
     "  $XDG_DATA_HOME/tamazkaze/High.dat or else ~/.local/share/tamazkaze/High.dat, first\n"
     "  made from the installed empty record. --print-paths shows the ones in use.\n"
@@ -152,7 +158,7 @@ constexpr const char* kAfterOptions =
     "Keys of the window (the game never sees them):\n"
     "  Alt+Enter, F11     whole screen on and off\n"
     "  Shift+F11          next scaling: 4:3, 4:3 in whole blocks, square pixels\n"
-    "  F12, Print Screen  screenshot: tamazkaze-0001.png upward, in $XDG_PICTURES_DIR\n"
+    "  F12                screenshot: tamazkaze-0001.png upward, in $XDG_PICTURES_DIR\n"
     "                     (else beside \"High.dat\"); never writes over a file\n"
     "  gamepad            D-pad or left stick: arrows; A, Start: Enter; B, Back: Esc\n"
     "The game holds while its window is in the background or minimised.\n";

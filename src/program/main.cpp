@@ -2,11 +2,12 @@
 // files, and runs the game headless or in a window.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -18,14 +19,17 @@
 #include "host/headless/headless_host.h"
 #include "host/memory_files.h"
 #include "host/output_error.h"
+#include "host/output_file.h"
 #include "host/posix_files.h"
 #include "host/script.h"
+#include "host/standard_error.h"
 #include "host/stop_signals.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
 #include "program/game_recording.h"
 #include "program/game_replay.h"
 #include "program/icon_art.h"
+#include "program/recording_reader.h"
 #include "program/script_file.h"
 #include "program/window_run.h"
 #include "shell/run_game.h"
@@ -35,17 +39,10 @@ namespace {
 
 using namespace tmz;
 
+// An output refused (one of the game's own files) is a usage fault.
 int cannotWrite(const std::exception& e) {
-  std::cerr << "tamazkaze: " << e.what() << "\n";
-  return exit_status::kOutput;
-}
-
-std::string readAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
-
-Recording readRecording(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RecordingError("cannot read the recording " + path);
-  return parseRecording(readAll(in), path);
+  writeStandardErrorLine(e.what());
+  return dynamic_cast<const OutputRefused*>(&e) != nullptr ? exit_status::kUsage : exit_status::kOutput;
 }
 
 // What the command line asks for, read in full before anything runs.
@@ -74,15 +71,15 @@ std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
     } else if (in.cl.headless && in.cl.replayPath.empty()) {
       in.script = parseScript("", "");
     }
-    if (!in.cl.replayPath.empty()) in.recording = readRecording(in.cl.replayPath);
+    if (!in.cl.replayPath.empty()) in.recording = readRecordingFile(in.cl.replayPath);
   } catch (const CommandLineError& e) {
-    std::cerr << usageErrorText(e);
+    std::cerr << printable(usageErrorText(e));
     return exit_status::kUsage;
   } catch (const ScriptError& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
+    writeStandardErrorLine(e.what());
     return exit_status::kUsage;
   } catch (const RecordingError& e) {
-    std::cerr << "tamazkaze: " << e.what() << "\n";
+    writeStandardErrorLine(e.what());
     return exit_status::kUsage;
   }
   return std::nullopt;
@@ -96,7 +93,11 @@ struct GameFiles {
   FileLocations locations;
   std::optional<LocatedFiles> located;
   std::optional<MemoryFiles> replayed;
-  std::ofstream recordOut;  // open when the run is recorded
+  // The recording, when the run is recorded: written to a temporary file
+  // beside its name until the run has ended.
+  std::unique_ptr<OutputFile> recordFile;
+  std::unique_ptr<OutputBuffer> recordBuffer;
+  std::unique_ptr<std::ostream> recordOut;
 
   Files& files() { return replayed ? static_cast<Files&>(*replayed) : *located; }
 };
@@ -117,20 +118,23 @@ std::optional<std::filesystem::path> givenGameFolder(const std::string& dataDir)
 std::optional<int> chooseFiles(Inputs& in, const char* argv0, GameFiles& out) {
   const std::optional<std::filesystem::path> gameFolder = givenGameFolder(in.cl.dataDir);
   if (!gameFolder) {
-    std::cerr << "tamazkaze: --data-dir " << in.cl.dataDir << " is not a folder\n";
+    writeStandardErrorLine("--data-dir " + in.cl.dataDir + " is not a folder");
     return exit_status::kUsage;
   }
   out.locations = chooseFileLocations(findDataFolders(currentDataEnvironment(argv0)), *gameFolder);
   if (in.cl.printPaths) {
-    std::cout << describeFileLocations(out.locations, out.disk);
+    std::cout << printable(describeFileLocations(out.locations, out.disk));
     return exit_status::kDone;
   }
   out.located.emplace(out.locations, out.disk);
+  // No output the command line or a script asks for replaces these.
+  protectDataFiles({{"Levels.dat", realPath(out.locations, "Levels.dat").string()},
+                    {kPlayerFileName, realPath(out.locations, kPlayerFileName).string()}});
   if (in.recording) {
     try {
       out.replayed = replayFiles(*in.recording, *out.located, in.cl.replayPath);
     } catch (const ReplayRefused& e) {
-      std::cerr << "tamazkaze: " << e.what() << "\n";
+      writeStandardErrorLine(e.what());
       return exit_status::kUsage;
     }
     in.cl.startTime = in.recording->header.startTimeOfDay;
@@ -142,12 +146,15 @@ std::optional<int> chooseFiles(Inputs& in, const char* argv0, GameFiles& out) {
     out.disk.removeUnfinishedSaves(scores.string());
   }
   if (!in.cl.recordPath.empty()) {
-    out.recordOut.open(in.cl.recordPath, std::ios::binary | std::ios::trunc);
-    if (!out.recordOut) {
-      std::cerr << "tamazkaze: cannot write the recording " << in.cl.recordPath << " (" << std::strerror(errno)
-                << ")\n";
-      return exit_status::kOutput;
+    try {
+      out.recordFile = std::make_unique<OutputFile>(in.cl.recordPath, "the recording");
+    } catch (const OutputError& e) {
+      return cannotWrite(e);
+    } catch (const HostExit& e) {
+      return exit_status::stoppedBy(e.signal);
     }
+    out.recordBuffer = std::make_unique<OutputBuffer>(*out.recordFile);
+    out.recordOut = std::make_unique<std::ostream>(out.recordBuffer.get());
   }
   return std::nullopt;
 }
@@ -155,7 +162,7 @@ std::optional<int> chooseFiles(Inputs& in, const char* argv0, GameFiles& out) {
 // Replays the recording on `host` and tells how it went on standard output.
 int replay(Host& host, const Recording& recording, const CommandLine& cl) {
   const ReplayOutcome outcome = replayGame(host, recording, cl.replayPath, {}, cl.verify);
-  std::cout << replayReport(outcome, recording, cl.replayPath) << std::flush;
+  std::cout << printable(replayReport(outcome, recording, cl.replayPath)) << std::flush;
   if (cl.verify && !outcome.matches()) return exit_status::kDiffers;
   return outcome.run.status;
 }
@@ -168,8 +175,8 @@ int playOn(Host& host, Inputs& in, GameFiles& files, const StopSignals& signals)
   try {
     if (in.recording) {
       status = replay(stoppable, *in.recording, in.cl);
-    } else if (files.recordOut.is_open()) {
-      status = recordGame(stoppable, files.files(), in.cl.headless ? "headless" : "window", files.recordOut).status;
+    } else if (files.recordOut) {
+      status = recordGame(stoppable, files.files(), in.cl.headless ? "headless" : "window", *files.recordOut).status;
     } else {
       auto pc = std::make_unique<Pc>(stoppable);
       status = runGame(*pc);
@@ -184,18 +191,36 @@ int playOn(Host& host, Inputs& in, GameFiles& files, const StopSignals& signals)
   return status;
 }
 
+// Puts the recording in place once the run has ended, and tells a failure
+// to write it; a stop signal's status stays.
+int recorded(int status, GameFiles& files, const StopSignals& signals) {
+  if (!files.recordFile) return status;
+  try {
+    if (!files.recordBuffer->failure().empty()) throw OutputError(files.recordBuffer->failure());
+    files.recordFile->commit();
+  } catch (const OutputError& e) {
+    const int failed = cannotWrite(e);
+    return signals.caught() != 0 ? status : failed;
+  }
+  return status;
+}
+
 int runHeadless(Inputs& in, GameFiles& files, const StopSignals& signals) {
   HeadlessHost host(std::move(in.script), in.cl.startTime, files.files());
   try {
     if (!in.cl.wavPath.empty()) host.recordSpeaker(in.cl.wavPath);
   } catch (const OutputError& e) {
     return cannotWrite(e);
+  } catch (const HostExit& e) {
+    return exit_status::stoppedBy(e.signal);
   }
-  const int status = playOn(host, in, files, signals);
+  const int status = recorded(playOn(host, in, files, signals), files, signals);
   try {
     host.finish();
   } catch (const OutputError& e) {
     return cannotWrite(e);
+  } catch (const HostExit& e) {
+    return exit_status::stoppedBy(e.signal);
   }
   return status;
 }
@@ -215,6 +240,7 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
   if (cl.integerScale) options.scaling = Scaling::Integer;
   if (cl.squarePixels) options.scaling = Scaling::Square;
   options.focusPause = cl.focusPause;
+  if (files.located) options.recordNotKept = [&located = *files.located] { return located.recordNotKept(); };
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
   // Screenshots go to the player's pictures, else beside the best result.
@@ -233,12 +259,19 @@ int run(int argc, char** argv) {
   const StopSignals signals;
   GameFiles files;
   if (const std::optional<int> end = chooseFiles(in, argc > 0 ? argv[0] : nullptr, files)) return *end;
-  const int status = in.cl.headless ? runHeadless(in, files, signals) : runWindowed(in, files, signals, programStart);
-  if (files.recordOut.is_open() && !files.recordOut.good()) {
-    std::cerr << "tamazkaze: cannot write the recording " << in.cl.recordPath << "\n";
-    return exit_status::kOutput;
-  }
-  return status;
+  if (in.cl.headless) return runHeadless(in, files, signals);
+  return recorded(runWindowed(in, files, signals, programStart), files, signals);
+}
+
+// Standard output written to its end, or the one line that says why not:
+// a full disk, a closed pipe.
+bool standardOutputWritten() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  const int error = errno;
+  writeStandardErrorLine(std::string("cannot write to standard output") +
+                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+  return false;
 }
 
 }  // namespace
@@ -246,14 +279,18 @@ int run(int argc, char** argv) {
 // Whatever escapes the game (no memory, a fault of the program's own) ends
 // it with one line and a status of its own, never an abort.
 int main(int argc, char** argv) {
+  // A reader that goes away is a failure to write, told as one, not a kill.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = exit_status::kFailure;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::cerr << "tamazkaze: out of memory\n";
   } catch (const std::exception& e) {
-    std::cerr << "tamazkaze: the program failed: " << e.what() << "\n";
+    writeStandardErrorLine(std::string("the program failed: ") + e.what());
   } catch (...) {
     std::cerr << "tamazkaze: the program failed\n";
   }
-  return exit_status::kFailure;
+  if (!standardOutputWritten() && status == exit_status::kDone) status = exit_status::kOutput;
+  return status;
 }

@@ -115,8 +115,8 @@ printf 'wait 5000\nshot start.png\nkey esc\nwait 3000\nshot end.png\n' >refs/ref
 # 1. Scaling, screenshots, the whole screen.
 step "scaling, screenshots, the whole screen"
 folder one
-mkdir -p pictures
-printf 'mine' >pictures/tamazkaze-0002.png
+mkdir -p pictures/tamazkaze
+printf 'mine' >pictures/tamazkaze/tamazkaze-0002.png
 (cd one && XDG_PICTURES_DIR="$scratch/pictures" exec "$game" --square-pixels --scale 3 2>game.err) &
 pid=$!
 if await_window; then
@@ -126,14 +126,18 @@ if await_window; then
 
   xdotool key F12
   within 10 said "tamazkaze-0001.png" one/game.err || fail "F12 named no screenshot: $(cat one/game.err)"
+  within 5 title_is "TAMAZKAZE - screenshot in $scratch/pictures/tamazkaze" ||
+    fail "F12: the title does not say where: $(xdotool getwindowname "$win")"
   # (Print Screen is the desktop's own here, as on many desktops.)
   xdotool key F12
   within 10 said "tamazkaze-0003.png" one/game.err || fail "F12 again named no screenshot: $(cat one/game.err)"
   for n in 0001 0003; do
-    cmp -s "pictures/tamazkaze-$n.png" refs/start.png || fail "screenshot $n differs from the headless shot"
+    cmp -s "pictures/tamazkaze/tamazkaze-$n.png" refs/start.png || fail "screenshot $n differs from the headless shot"
+    size=$(identify -format %wx%h "pictures/tamazkaze/tamazkaze-$n-4x3.png" 2>&1)
+    [[ $size == 1600x1200 ]] || fail "the 4:3 screenshot $n is $size, not 1600x1200"
   done
-  [[ "$(cat pictures/tamazkaze-0002.png)" == mine ]] || fail "a screenshot was written over tamazkaze-0002.png"
-  [[ ! -e pictures/tamazkaze-0004.png ]] || fail "more screenshots than keys"
+  [[ "$(cat pictures/tamazkaze/tamazkaze-0002.png)" == mine ]] || fail "a screenshot was written over tamazkaze-0002.png"
+  [[ ! -e pictures/tamazkaze/tamazkaze-0004.png ]] || fail "more screenshots than keys"
 
   xdotool key Escape
   expect_shows "END highlighted" refs/end.png 3 3

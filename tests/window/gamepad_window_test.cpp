@@ -147,8 +147,10 @@ TEST(GamepadInTheWindow, StartsAGameAndSteersTheWorm) {
         closeWindow();
       };
       if (!eventually([&] { return menuShown(host.picture()); })) return failed("the menu did not appear");
-      // Pads are heard only by the window that has the keyboard.
-      std::system("xdotool search --onlyvisible --name '^TAMAZKAZE' windowactivate --sync >/dev/null 2>&1");
+      // Pads are heard only by the window that has the keyboard; a failed
+      // activation shows as the pad not being taken below.
+      if (std::system("xdotool search --onlyvisible --name '^TAMAZKAZE' windowactivate --sync >/dev/null 2>&1") != 0) {
+      }
       Pad pad;
       if (!pad.ok()) return failed(SDL_GetError());
       if (!eventually([&] { return pad.taken(); })) return failed("the host did not take the pad");

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/play_field.h"
 #include "host/pc_keyboard.h"
+#include "soak/planned_move.h"
 
 namespace tmz::soak {
 namespace {
@@ -17,17 +18,6 @@ constexpr std::array<KeyPress, 3> kModifiers = {kShift, kCtrl, kAlt};
 constexpr std::array<KeyPress, 4> kArrows = {kUp, kRight, kDown, kLeft};  // directions 1..4
 
 MachineTime milliseconds(double ms) { return static_cast<MachineTime>(ms * static_cast<double>(kInputClockHz) / 1000); }
-
-// Whether the worm's head may step into cell (c, r) without a crash.
-bool freeCell(const GameSession& s, int c, int r) {
-  if (!insideField(c, r) || s.levelGrid[static_cast<std::size_t>(gridIndex(c, r))] == kWallCell) return false;
-  const int length = std::min(static_cast<int>(s.wormLength), kWormSlots);
-  for (int i = 2; i <= length; ++i) {
-    if (s.wormX[static_cast<std::size_t>(i)] == cellPixel(c) && s.wormY[static_cast<std::size_t>(i)] == cellPixel(r))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -42,14 +32,24 @@ void MonkeyHost::startRun(Game& game) {
   game_ = &game;
   entry_ = Entry::Exit;
   startTimeOfDay_ = static_cast<Hundredths>(pick(static_cast<int>(kHundredthsPerDay)));
+  // Half the runs are played by a steady hand that plays level after level.
+  steady_ = uniform() < 0.5;
 }
 
 void MonkeyHost::enter(Entry e) {
   entry_ = e;
-  if (e == Entry::PlayLoop) guided_ = uniform() < 0.6;
+  if (e == Entry::PlayLoop) {
+    guided_ = uniform() < (steady_ ? 0.97 : 0.4);
+    decidedX_ = decidedY_ = -1;
+    decidedAt_ = now_;
+  }
 }
 
 void MonkeyHost::passTo(MachineTime t) {
+  if (entry_ == Entry::PlayLoop && game_ != nullptr && t > now_) {
+    const float level = game_->session.level;
+    playTime_[level >= 1 && level <= 9 ? static_cast<int>(level) : 0] += t - now_;
+  }
   while (nextDumpAt_ <= t) {
     now_ = std::max(now_, nextDumpAt_);
     nextDumpAt_ += dumpEvery_;
@@ -61,6 +61,13 @@ void MonkeyHost::passTo(MachineTime t) {
 }
 
 void MonkeyHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  if (guided_ && entry_ == Entry::PlayLoop) {
+    if (const std::optional<KeyPress> key = plannedKey()) {
+      keys.push_back(*key);
+      ++keysPressed_;
+      return;
+    }
+  }
   if (nextKeyAt_ <= deadline) {
     passTo(nextKeyAt_);
     takeKeys(keys);
@@ -72,10 +79,34 @@ void MonkeyHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 void MonkeyHost::takeKeys(std::vector<KeyPress>& keys) {
   if (nextKeyAt_ > now_) return;
   nextKeyAt_ = now_ + nextWait();
-  // A guided worm is steered from where it stands: one key per step.
+  // A guided worm takes the planner's arrows; the monkey's own keys wait
+  // until the buffer is empty.
   if (guided_ && entry_ == Entry::PlayLoop && !game_->pc.keyboard.buffer.empty()) return;
-  keys.push_back(nextKey());
-  ++keysPressed_;
+  if (const std::optional<KeyPress> key = nextKey()) {
+    keys.push_back(*key);
+    ++keysPressed_;
+  }
+}
+
+std::optional<KeyPress> MonkeyHost::plannedKey() {
+  const GameSession& s = game_->session;
+  // A key still in the buffer is taken at the next step: decide after it.
+  if (!game_->pc.keyboard.buffer.empty()) return std::nullopt;
+  if (s.headX == decidedX_ && s.headY == decidedY_) {
+    // A worm that stands still with a heading is paused (or plays a tune):
+    // Enter goes on.
+    if (s.direction == 0 || now_ - decidedAt_ < milliseconds(1500)) return std::nullopt;
+    decidedAt_ = now_;
+    return kEnter;
+  }
+  decidedX_ = s.headX;
+  decidedY_ = s.headY;
+  decidedAt_ = now_;
+  // Now and then a slip of the hand.
+  const int heading =
+      uniform() < 0.001 ? 1 + pick(4) : static_cast<int>(plannedMove(s, static_cast<int>(game_->settings.growth)));
+  if (static_cast<float>(heading) == s.direction) return std::nullopt;
+  return kArrows[static_cast<std::size_t>(heading - 1)];
 }
 
 MachineTime MonkeyHost::nextWait() {
@@ -91,27 +122,7 @@ MachineTime MonkeyHost::nextWait() {
   return milliseconds(r < 0.6 ? 30 + uniform() * 400 : r < 0.95 ? 400 + uniform() * 3000 : 3000 + uniform() * 60000);
 }
 
-KeyPress MonkeyHost::steeringKey() {
-  const GameSession& s = game_->session;
-  const int c = s.headX / kCellPixels, r = s.headY / kCellPixels;
-  const int dc = s.appleCol - c, dr = s.appleRow - r;
-  // Each direction's step, its gain towards the apple and whether it is free.
-  constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-  int best = -1, bestScore = -1000;
-  for (int d = 0; d < 4; ++d) {
-    if (s.direction != 0 && (d + 2) % 4 == static_cast<int>(s.direction) - 1) continue;  // no reversing
-    const int gain = kSteps[d][0] * dc + kSteps[d][1] * dr;
-    const int score =
-        (freeCell(s, c + kSteps[d][0], r + kSteps[d][1]) ? 100 : 0) + (s.appleCol != 0 ? gain : 0) + pick(2);
-    if (score > bestScore) {
-      bestScore = score;
-      best = d;
-    }
-  }
-  return kArrows[static_cast<std::size_t>(best < 0 ? pick(4) : best)];
-}
-
-KeyPress MonkeyHost::nextKey() {
+std::optional<KeyPress> MonkeyHost::nextKey() {
   const double r = uniform(), calm = guided_ && entry_ == Entry::PlayLoop ? 0.1 : 1.0;
   if (r < 0.01 * calm) return kModifiers[static_cast<std::size_t>(pick(3))];
   if (r < 0.03 * calm) {
@@ -126,7 +137,7 @@ KeyPress MonkeyHost::nextKey() {
       if (p < 0.025 * steady) return kPlus;
       if (p < 0.035 * steady) return kMinus;
       if (p < 0.038 * steady) return kEsc;
-      if (guided_ && game_ != nullptr) return steeringKey();
+      if (guided_) return std::nullopt;
       return kArrows[static_cast<std::size_t>(pick(4))];
     }
     case Entry::HighScoreEntry: {
@@ -148,6 +159,13 @@ KeyPress MonkeyHost::nextKey() {
       if (p < 0.37) return kEsc;
       return uniform() < 0.5 ? kUp : kDown;
     }
+    case Entry::StartLevel:
+    case Entry::LoseLife:
+    case Entry::CompleteLevel:
+      // A steady hand only goes on: a stray Esc here would end the game
+      // once play reads it.
+      if (steady_) return kEnter;
+      [[fallthrough]];
     default: {
       const double p = uniform();
       if (p < 0.5) return kEnter;

@@ -1,10 +1,13 @@
 #pragma once
 // The soak's host: virtual time as on the headless host, and a monkey at
 // the keyboard that presses random keys after random waits, steering the
-// worm now at random, now towards the apple. At regular machine times,
-// while the game waits, it hands the game to a check.
+// worm now at random, now by the autoplayer's planner, so that levels get
+// completed and every level is played. At regular machine times, while the
+// game waits, it hands the game to a check.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,8 @@ class MonkeyHost final : public Host {
   MachineTime totalTime() const { return doneTime_ + now_; }
   std::uint64_t keysPressed() const { return keysPressed_; }
   std::uint64_t dumps() const { return dumps_; }
+  // Machine time in play, by the level played (0 for any level outside 1..9).
+  const std::map<int, MachineTime>& playTime() const { return playTime_; }
   // Each run's run-time error lines, which a sound game never writes.
   const std::vector<std::string>& errorLines() const { return errorLines_; }
 
@@ -52,8 +57,11 @@ class MonkeyHost final : public Host {
  private:
   // Moves time on to `t`, dumping on the way; throws HostExit at the end.
   void passTo(MachineTime t);
-  KeyPress nextKey();
-  KeyPress steeringKey();
+  // The next key of the monkey's own, if any: a guided worm takes its
+  // arrows from the planner instead.
+  std::optional<KeyPress> nextKey();
+  // A guided worm's arrow for its next step, once per step.
+  std::optional<KeyPress> plannedKey();
   MachineTime nextWait();
   double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -64,7 +72,11 @@ class MonkeyHost final : public Host {
   Check check_;
   Game* game_ = nullptr;
   Entry entry_ = Entry::Exit;
-  bool guided_ = false;  // this level attempt steers towards the apple
+  bool steady_ = false;  // this run's attempts are nearly all guided
+  bool guided_ = false;  // this level attempt is steered by the planner
+  // The worm as it stood at the guided worm's last decision.
+  std::int16_t decidedX_ = -1, decidedY_ = -1;
+  MachineTime decidedAt_ = 0;
 
   MachineTime now_ = 0;
   MachineTime doneTime_ = 0;
@@ -74,6 +86,7 @@ class MonkeyHost final : public Host {
   Hundredths startTimeOfDay_ = 0;
   std::uint64_t keysPressed_ = 0;
   std::uint64_t dumps_ = 0;
+  std::map<int, MachineTime> playTime_;
   std::vector<std::string> errorLines_;
 };
 

@@ -105,7 +105,9 @@ void checkGame(const Game& game, Entry e, std::vector<std::string>& problems) {
 std::string checkHighScoreFile(const std::filesystem::path& folder, std::vector<std::string>& problems) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().filename().string().starts_with("High.dat.")) {
+    // "High.dat.lock", the lock of its saves, stays for good.
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("High.dat.") && name != "High.dat.lock") {
       problems.push_back("a save's temporary file is left: " + entry.path().filename().string());
     }
   }

@@ -76,6 +76,10 @@ SoakReport runSoak(const SoakSetup& setup) {
         entry = next;
         host.enter(next);
         ++report.entries[next];
+        if (next == Entry::CompleteLevel) {
+          const float level = game->session.level;
+          ++report.completed[level >= 1 && level <= 9 ? static_cast<int>(level) : 0];
+        }
         next = runEntry(*game, next);
       }
     } catch (const RuntimeError& error) {
@@ -91,6 +95,7 @@ SoakReport runSoak(const SoakSetup& setup) {
   report.machineTime = host.totalTime();
   report.keys = host.keysPressed();
   report.dumps = host.dumps();
+  report.playTime = host.playTime();
   return report;
 }
 

@@ -28,10 +28,15 @@ struct SoakReport {
   std::uint64_t dumps = 0;
   std::uint64_t saves = 0;  // times "High.dat" changed
   std::map<Entry, std::uint64_t> entries;
+  // By level (0 for any level outside 1..9): machine time in play, and
+  // how often the level was completed.
+  std::map<int, MachineTime> playTime;
+  std::map<int, std::uint64_t> completed;
   std::uint64_t findingCount = 0;
   std::vector<std::string> findings;  // the first few, each with its place
 
-  double gameHours() const { return static_cast<double>(machineTime) / kInputClockHz / 3600.0; }
+  double gameHours() const { return hours(machineTime); }
+  static double hours(MachineTime t) { return static_cast<double>(t) / kInputClockHz / 3600.0; }
 };
 
 SoakReport runSoak(const SoakSetup& setup);

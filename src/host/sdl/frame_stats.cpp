@@ -30,9 +30,9 @@ double LatenessHistogram::percentile(double fraction) const {
 std::string describe(const FrameStats& s) {
   char line[512];
   std::string out;
-  const double perSecond = s.seconds > 0 ? static_cast<double>(s.shown) / s.seconds : 0;
+  const double perSecond = s.seconds > 0 ? static_cast<double>(s.presented) / s.seconds : 0;
   std::snprintf(line, sizeof line, "pictures shown: %llu in %.1f s (%.1f per second)\n",
-                static_cast<unsigned long long>(s.shown), s.seconds, perSecond);
+                static_cast<unsigned long long>(s.presented), s.seconds, perSecond);
   out += line;
   std::snprintf(line, sizeof line, "pictures drawn but never shown: %llu of %llu\n",
                 static_cast<unsigned long long>(s.overtaken), static_cast<unsigned long long>(s.published));
@@ -44,9 +44,9 @@ std::string describe(const FrameStats& s) {
                 static_cast<unsigned long long>(l.count()), l.percentile(0.5), l.percentile(0.9), l.percentile(0.99),
                 l.maximum());
   out += line;
-  if (s.firstPictureSeconds >= 0) {
+  if (s.firstFrameSeconds >= 0) {
     std::snprintf(line, sizeof line, "first picture shown %.0f ms after the program started\n",
-                  s.firstPictureSeconds * 1000);
+                  s.firstFrameSeconds * 1000);
     out += line;
   }
   return out;

@@ -30,11 +30,11 @@ class LatenessHistogram {
 };
 
 struct FrameStats {
-  std::uint64_t published = 0;      // pictures handed to the display thread
-  std::uint64_t overtaken = 0;      // of those, replaced by a newer one before it was shown
-  std::uint64_t shown = 0;          // pictures presented
-  double seconds = 0;               // real time of the run
-  double firstPictureSeconds = -1;  // from program start to the first picture of the game shown
+  std::uint64_t published = 0;    // pictures handed to the display thread
+  std::uint64_t overtaken = 0;    // of those, replaced by a newer one before it was shown
+  std::uint64_t presented = 0;    // frames presented
+  double seconds = 0;             // real time of the run
+  double firstFrameSeconds = -1;  // from program start to the first picture of the game shown
   LatenessHistogram lateness;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tmz {
@@ -11,18 +12,27 @@ constexpr int kTile = 8;
 constexpr int kTileColumns = kScreenWidth / kTile;
 constexpr int kTileRows = kScreenHeight / kTile;
 
-bool tileDiffers(const Picture& a, const Picture& b, int column, int row) {
-  const std::size_t first =
-      static_cast<std::size_t>(row * kTile) * kScreenWidth + static_cast<std::size_t>(column * kTile);
+// The changed tiles of tile row `row`, one bit per column. A row of tiles
+// is one stretch of memory, so an unchanged one costs a memcmp.
+std::uint64_t changedTiles(const Picture& a, const Picture& b, int row) {
+  const std::size_t first = static_cast<std::size_t>(row * kTile) * kScreenWidth;
+  constexpr std::size_t kBytes = static_cast<std::size_t>(kTile) * kScreenWidth;
+  if (std::memcmp(&a.pixels[first], &b.pixels[first], kBytes) == 0) return 0;
+  std::uint64_t mask = 0;
   for (int y = 0; y < kTile; ++y) {
-    const std::size_t at = first + static_cast<std::size_t>(y) * kScreenWidth;
-    std::uint64_t wa = 0, wb = 0;
-    std::memcpy(&wa, &a.pixels[at], sizeof wa);
-    std::memcpy(&wb, &b.pixels[at], sizeof wb);
-    if (wa != wb) return true;
+    const std::size_t line = first + static_cast<std::size_t>(y) * kScreenWidth;
+    if (std::memcmp(&a.pixels[line], &b.pixels[line], kScreenWidth) == 0) continue;
+    for (int column = 0; column < kTileColumns; ++column) {
+      std::uint64_t wa = 0, wb = 0;
+      std::memcpy(&wa, &a.pixels[line + static_cast<std::size_t>(column * kTile)], sizeof wa);
+      std::memcpy(&wb, &b.pixels[line + static_cast<std::size_t>(column * kTile)], sizeof wb);
+      mask |= static_cast<std::uint64_t>(wa != wb) << column;
+    }
   }
-  return false;
+  return mask;
 }
+
+bool has(std::uint64_t mask, int column) { return ((mask >> column) & 1U) != 0; }
 
 }  // namespace
 
@@ -37,13 +47,14 @@ void findChanges(const Picture& shown, const Picture& next, std::vector<PictureR
   std::array<std::size_t, kTileColumns> openAt{};  // index into out + 1 of the rect ending above, by run start
   for (int row = 0; row < kTileRows; ++row) {
     std::array<std::size_t, kTileColumns> openHere{};
-    for (int column = 0; column < kTileColumns;) {
-      if (!tileDiffers(shown, next, column, row)) {
+    const std::uint64_t changed = changedTiles(shown, next, row);
+    for (int column = 0; changed != 0 && column < kTileColumns;) {
+      if (!has(changed, column)) {
         ++column;
         continue;
       }
       const int start = column++;
-      while (column < kTileColumns && tileDiffers(shown, next, column, row)) ++column;
+      while (column < kTileColumns && has(changed, column)) ++column;
       const PictureRect run{start * kTile, row * kTile, (column - start) * kTile, kTile};
       const std::size_t above = openAt[static_cast<std::size_t>(start)];
       if (above != 0 && out[above - 1].w == run.w && out[above - 1].y + out[above - 1].h == run.y) {

@@ -28,8 +28,8 @@ void PresentLog::writeOrigin(std::chrono::steady_clock::time_point origin) {
   std::fprintf(file_.get(), "origin %lld\n", nanoseconds(origin));
 }
 
-void PresentLog::shown(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
-                       const std::vector<PictureRect>& parts) {
+void PresentLog::presented(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
+                           const std::vector<PictureRect>& parts) {
   if (!file_) return;
   if (clock.start() != origin_) writeOrigin(clock.start());
   std::fprintf(file_.get(), "%lld", nanoseconds(handedOver));

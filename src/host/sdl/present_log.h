@@ -19,8 +19,8 @@ class PresentLog {
   // Opens the log when TMZ_PRESENT_LOG names one; a log that cannot be
   // written is said so on standard error and left out.
   explicit PresentLog(const SteadyMachineClock& clock);
-  void shown(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
-             const std::vector<PictureRect>& parts);
+  void presented(const SteadyMachineClock& clock, std::chrono::steady_clock::time_point handedOver,
+                 const std::vector<PictureRect>& parts);
 
  private:
   struct Close {

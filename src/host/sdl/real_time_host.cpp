@@ -7,12 +7,12 @@
 namespace tmz {
 
 RealTimeHost::RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-                           SpeakerOut speaker, Wake pictureReady, Files& files)
+                           SpeakerOut speaker, Wake frameReady, Files& files)
     : clock_(clock),
       script_(std::move(script)),
       startTimeOfDay_(startTimeOfDay),
       speaker_(std::move(speaker)),
-      pictureReady_(std::move(pictureReady)),
+      frameReady_(std::move(frameReady)),
       files_(files) {
   setKeysWaiting(script_.keyDue(now_));
 }
@@ -29,7 +29,7 @@ MachineTime RealTimeHost::now() {
 }
 
 void RealTimeHost::refreshKeysWaitingLocked() {
-  setKeysWaiting((!held_ && !arrived_.empty()) || script_.keyDue(now_) || closed_.load(std::memory_order_acquire));
+  setKeysWaiting((!paused_ && !arrived_.empty()) || script_.keyDue(now_) || closed_.load(std::memory_order_acquire));
 }
 
 void RealTimeHost::refreshKeysWaiting() {
@@ -63,7 +63,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
-    if (!held_ && !arrived_.empty()) {
+    if (!paused_ && !arrived_.empty()) {
       now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
       arrived_.clear();
@@ -77,10 +77,11 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
       return;
     }
     slept = true;
-    // A hold or a release wakes the wait too: the time to wake at changes.
-    const std::uint64_t holdChanges = holdChanges_;
+    // A pause or a resume wakes the wait too: the time to wake at changes.
+    const std::uint64_t pauseChanges = pauseChanges_;
     inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {
-      return (!held_ && !arrived_.empty()) || holdChanges_ != holdChanges || closed_.load(std::memory_order_acquire);
+      return (!paused_ && !arrived_.empty()) || pauseChanges_ != pauseChanges ||
+             closed_.load(std::memory_order_acquire);
     });
   }
 }
@@ -88,7 +89,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
   checkOpen();
   std::lock_guard lock(inputMutex_);
-  if (!held_) {
+  if (!paused_) {
     keys.insert(keys.end(), arrived_.begin(), arrived_.end());
     arrived_.clear();
   }
@@ -114,10 +115,10 @@ void RealTimeHost::publish(MachineTime t) {
   }
   pacer_.presented(*picture_, t);
   ++stats_.published;
-  if (pictureWaiting_.exchange(true)) {
+  if (frameWaiting_.exchange(true)) {
     ++stats_.overtaken;  // the display has not taken the one before
-  } else if (pictureReady_) {
-    pictureReady_();
+  } else if (frameReady_) {
+    frameReady_();
   }
 }
 
@@ -140,25 +141,25 @@ void RealTimeHost::close() {
   inputArrived_.notify_one();
 }
 
-void RealTimeHost::hold(bool held) {
+void RealTimeHost::pause(bool paused) {
   {
     std::lock_guard lock(inputMutex_);
-    if (held == held_) return;
-    if (held) {
-      clock_.hold();
+    if (paused == paused_) return;
+    if (paused) {
+      clock_.pause();
     } else {
-      clock_.release();
+      clock_.resume();
     }
-    held_ = held;
-    ++holdChanges_;
-    // Keys that waited through the hold are for the game now.
+    paused_ = paused;
+    ++pauseChanges_;
+    // Keys that waited through the pause are for the game now.
     refreshKeysWaitingLocked();
   }
   inputArrived_.notify_one();
 }
 
-bool RealTimeHost::takePicture(Picture& out) {
-  pictureWaiting_.store(false);
+bool RealTimeHost::takeFrame(Picture& out) {
+  frameWaiting_.store(false);
   std::lock_guard lock(pictureMutex_);
   if (published_.version == out.version) return false;
   out = published_;

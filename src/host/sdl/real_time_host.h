@@ -14,10 +14,18 @@
 // most one picture per emulated frame, and a change drawn in a frame that
 // already had its picture goes out at the next frame's start.
 //
-// The display thread can hold the whole machine (while the window is in
+// The display thread can pause the whole machine (while the window is in
 // the background): the clock stops, keys wait, and the game, at its next
-// wait, sleeps until the machine is released and runs on from the same
+// wait, sleeps until the machine is resumed and runs on from the same
 // cycle.
+//
+// Threads and locks: the game thread runs the game and calls this host;
+// the event (display) thread presses keys, holds and closes, and takes the
+// pictures. inputMutex_ guards the keys, the hold and the clock's hold;
+// pictureMutex_ guards the published picture alone. Neither is held while
+// calling out (the speaker, pictureReady_) or while taking the other, so
+// no order between them arises. The speaker's own locks, with the audio
+// callback and the device keeper, are in sdl_speaker.h.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -38,11 +46,11 @@ class RealTimeHost final : public Host {
   using SpeakerOut = std::function<void(MachineTime at, std::uint32_t divisor)>;
   using Wake = std::function<void()>;
 
-  // `pictureReady` is called (on the game thread) when a new picture waits
-  // for takePicture; `speaker` may be empty (no sound). `files` outlive
+  // `frameReady` is called (on the game thread) when a new picture waits
+  // for takeFrame; `speaker` may be empty (no sound). `files` outlive
   // the host.
   RealTimeHost(SteadyMachineClock& clock, std::vector<ScriptAction> script, Hundredths startTimeOfDay,
-               SpeakerOut speaker, Wake pictureReady, Files& files);
+               SpeakerOut speaker, Wake frameReady, Files& files);
 
   // The game thread's side.
   MachineTime now() override;
@@ -59,10 +67,10 @@ class RealTimeHost final : public Host {
   // The window was closed: every further call of the game thread throws
   // HostExit, and a waiting game thread wakes at once.
   void close();
-  // Holds the machine, or releases it.
-  void hold(bool held);
-  // Copies the newest published picture into `out` when it differs from it.
-  bool takePicture(Picture& out);
+  // Pauses the machine, or resumes it.
+  void pause(bool paused);
+  // Copies the newest published frame into `out` when it differs from it.
+  bool takeFrame(Picture& out);
 
   // The pictures published and overtaken and the wake-up lateness; read
   // once the game thread has ended.
@@ -83,7 +91,7 @@ class RealTimeHost final : public Host {
   ScriptRunner script_;
   const Hundredths startTimeOfDay_;
   const SpeakerOut speaker_;
-  const Wake pictureReady_;
+  const Wake frameReady_;
   Files& files_;
   const Picture* picture_ = nullptr;
 
@@ -95,13 +103,13 @@ class RealTimeHost final : public Host {
   std::atomic<bool> closed_{false};
   std::mutex inputMutex_;
   std::condition_variable inputArrived_;
-  std::vector<KeyPress> arrived_;  // guarded by inputMutex_
-  bool held_ = false;              // guarded by inputMutex_
-  std::uint64_t holdChanges_ = 0;  // guarded by inputMutex_
+  std::vector<KeyPress> arrived_;   // guarded by inputMutex_
+  bool paused_ = false;             // guarded by inputMutex_
+  std::uint64_t pauseChanges_ = 0;  // guarded by inputMutex_
 
   std::mutex pictureMutex_;
   Picture published_;  // guarded by pictureMutex_
-  std::atomic<bool> pictureWaiting_{false};
+  std::atomic<bool> frameWaiting_{false};
 };
 
 }  // namespace tmz

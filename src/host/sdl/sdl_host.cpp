@@ -16,7 +16,7 @@
 
 #include "host/exit_status.h"
 #include "host/posix_files.h"
-#include "host/sdl/focus_hold.h"
+#include "host/sdl/focus_pause.h"
 #include "host/sdl/present_log.h"
 #include "host/sdl/quiet_sound_library.h"
 #include "host/sdl/real_time_host.h"
@@ -32,7 +32,7 @@ namespace tmz {
 namespace {
 
 // The user event codes the game thread wakes this thread with.
-enum WakeCode : Sint32 { kPictureReady = 1, kGameEnded = 2 };
+enum WakeCode : Sint32 { kFrameReady = 1, kGameEnded = 2 };
 
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -92,7 +92,7 @@ void pushWake(Uint32 type, WakeCode code) {
 }
 
 // The display thread's side of a window run: it waits for events, hands the
-// keys to the game thread, keeps the window's own keys, holds the machine
+// keys to the game thread, keeps the window's own keys, pauses the machine
 // while the window is away, and presents the frames the game publishes.
 class WindowSession {
  public:
@@ -123,7 +123,14 @@ class WindowSession {
       }
       if (!got) got = SDL_PollEvent(&e) != 0;
       for (; got; got = SDL_PollEvent(&e) != 0) handle(e);
-      followHold();
+      window_.endNoticeIfDue();
+      if (!recordNoticeShown_ && options_.recordNotKept) {
+        if (std::string why = options_.recordNotKept(); !why.empty()) {
+          window_.setLastingNotice(std::move(why));
+          recordNoticeShown_ = true;
+        }
+      }
+      followPause();
       present();
     }
   }
@@ -144,8 +151,9 @@ class WindowSession {
   // read or a frame waits for the display's next refresh.
   bool waitForEvent(SDL_Event& e) {
     int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
-    const int presentIn = window_.msUntilPresent();
-    if (presentIn >= 0 && (timeout < 0 || presentIn < timeout)) timeout = presentIn;
+    for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
+      if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+    }
     const bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
     if (!got && timeout < 0) {
       // Without events the window cannot be served: end as if it was closed.
@@ -162,7 +170,7 @@ class WindowSession {
       running_ = false;
     } else if (e.type == wakeType_) {
       if (e.user.code == kGameEnded) running_ = false;
-      if (e.user.code == kPictureReady) newFrame_ = true;
+      if (e.user.code == kFrameReady) newFrame_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {
       onWindowEvent(e.window.event);
     } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
@@ -179,7 +187,7 @@ class WindowSession {
 
   void onWindowEvent(Uint8 what) {
     if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
-    if (options_.focusPause) holdReasons_ = afterWindowEvent(holdReasons_, what);
+    if (options_.focusPause) pauseReasons_ = afterWindowEvent(pauseReasons_, what);
   }
 
   void onWindowKey(WindowKey key) {
@@ -192,12 +200,15 @@ class WindowSession {
       case WindowKey::Scaling:
         window_.setScaling(nextScaling(window_.scaling()));
         writeStandardErrorLine("scaling: " + std::string(scalingName(window_.scaling())));
+        window_.showNotice(std::string(scalingName(window_.scaling())));
         redraw_ = true;
         break;
       case WindowKey::Screenshot:
-        host_.takePicture(shown_);
+        host_.takeFrame(frame_);
         try {
-          writeStandardErrorLine("screenshot saved as " + screenshots_.save(shown_));
+          const std::string path = screenshots_.save(frame_);
+          writeStandardErrorLine("screenshot saved as " + path + " and " + wideScreenshotPath(path));
+          window_.showNotice("screenshot in " + screenshots_.folder());
         } catch (const std::runtime_error& failed) {
           writeStandardErrorLine(failed.what());
         }
@@ -207,8 +218,6 @@ class WindowSession {
 
   void press() {
     for (const KeyPress& k : keys_) host_.pressKey(k);
-    // A key may be followed by a sound: the speaker gets its device ready.
-    if (speaker_ != nullptr && !keys_.empty()) speaker_->expectSound();
     keys_.clear();
   }
   // A gamepad's keys reach the game only while the machine runs.
@@ -220,39 +229,39 @@ class WindowSession {
   // Pauses or resumes the machine when the reasons changed. The speaker
   // falls silent before the clock stops, and sounds again after it runs on,
   // so its stream and machine time stay in step.
-  void followHold() {
-    if (holdReasons_.any() == paused_) return;
-    paused_ = holdReasons_.any();
+  void followPause() {
+    if (pauseReasons_.any() == paused_) return;
+    paused_ = pauseReasons_.any();
     if (paused_) {
       if (speaker_ != nullptr) speaker_->hold(true);
-      host_.hold(true);
+      host_.pause(true);
       if (gamepads_) gamepads_->letGo();
     } else {
-      host_.hold(false);
+      host_.pause(false);
       if (speaker_ != nullptr) speaker_->hold(false);
     }
-    window_.setHeld(paused_);
+    window_.setPaused(paused_);
     redraw_ = true;
   }
 
   // A new frame (or one a screenshot took) is presented where it changed;
   // an uncovered, resized or rescaled window is drawn again in full.
   void present() {
-    if (newFrame_) host_.takePicture(shown_);
+    if (newFrame_) host_.takeFrame(frame_);
     newFrame_ = false;
     if (!running_) return;
-    if (shown_.version != presentedVersion_) {
-      presentedVersion_ = shown_.version;
+    if (frame_.version != presentedVersion_) {
+      presentedVersion_ = frame_.version;
       const auto handedOver = std::chrono::steady_clock::now();
-      presentLog_.shown(clock_, handedOver, window_.present(shown_));
-      if (stats_.shown++ == 0) {
-        stats_.firstPictureSeconds =
+      presentLog_.presented(clock_, handedOver, window_.present(frame_));
+      if (stats_.presented++ == 0) {
+        stats_.firstFrameSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
       }
     }
     if (redraw_) window_.redraw();
     redraw_ = false;
-    if (window_.presentIfDue()) presentLog_.shown(clock_, std::chrono::steady_clock::now(), {kWholePicture});
+    if (window_.presentIfDue()) presentLog_.presented(clock_, std::chrono::steady_clock::now(), {kWholePicture});
   }
 
   SdlHostOptions& options_;
@@ -267,12 +276,13 @@ class WindowSession {
   FrameStats stats_;
   KeyboardReader keyboard_;
   std::vector<KeyPress> keys_;
-  HoldReasons holdReasons_;
+  PauseReasons pauseReasons_;
   bool paused_ = false;
+  bool recordNoticeShown_ = false;
   bool running_ = true;
   bool newFrame_ = false;
   bool redraw_ = false;
-  Picture shown_;
+  Picture frame_;
   std::uint64_t presentedVersion_ = 0;
 };
 
@@ -305,7 +315,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   PosixFiles folderFiles;
   RealTimeHost host(
       clock, std::move(options.script), timeOfDay, std::move(speakerOut),
-      [wakeType] { pushWake(wakeType, kPictureReady); }, options.files ? *options.files : folderFiles);
+      [wakeType] { pushWake(wakeType, kFrameReady); }, options.files ? *options.files : folderFiles);
 
   int status = 0;
   std::exception_ptr failure;

@@ -5,7 +5,7 @@
 // The window's own comforts never reach the game: its keys (Alt+Enter and
 // F11 for the full screen, Shift+F11 for the scaling, F12 and Print Screen
 // for a screenshot) put nothing into the keyboard buffer, and while the
-// window is in the background or minimised the whole machine is held:
+// window is in the background or minimised the whole machine is paused:
 // machine time stands still, the speaker is silent, and the game runs on
 // from the same cycle when the window is back.
 #include <chrono>
@@ -29,10 +29,13 @@ struct SdlHostOptions {
   int scale = 0;                             // the window in multiples of 320 x 240; 0: fit the desktop, up to 3
   bool fullscreen = false;                   // start on the whole screen
   Scaling scaling = Scaling::Aspect;         // how the picture fills the window
-  bool focusPause = true;                    // hold the machine while the window is in the background
+  bool focusPause = true;                    // pause the machine while the window is in the background
   std::string pictureFolder = ".";           // where screenshots go
-  WindowIcon icon;                           // empty: the desktop's own
-  bool stats = false;                        // print the frame-pacing figures at the end
+  // Why the best result is not kept, once the files know (any thread may
+  // ask); empty while it is.
+  std::function<std::string()> recordNotKept;
+  WindowIcon icon;     // empty: the desktop's own
+  bool stats = false;  // print the frame-pacing figures at the end
   std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };
 

@@ -13,8 +13,8 @@ constexpr int kBufferSamples = 256;
 // The lead covers one buffer and this much lateness of a callback or of
 // the game thread.
 constexpr MachineTime kLeadMargin = millisecondsToCycles(4);
-// Silence, with no key pressed, after which the device is closed.
-constexpr MachineTime kCloseAfter = millisecondsToCycles(5000);
+// Silence, with nothing to come, after which the device is closed.
+constexpr MachineTime kCloseAfter = millisecondsToCycles(250);
 
 }  // namespace
 
@@ -91,13 +91,8 @@ void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   if (state_ == Device::Closed) wakeKeeper(Device::Opening);
 }
 
-void SdlSpeaker::expectSound() {
-  std::lock_guard lock(mutex_);
-  lastKey_ = clock_.now();
-  if (state_ == Device::Closed) wakeKeeper(Device::Opening);
-}
-
 void SdlSpeaker::hold(bool held) {
+  const std::lock_guard pausing(pauseMutex_);
   std::uint32_t device = 0;
   {
     std::lock_guard lock(mutex_);
@@ -135,9 +130,22 @@ void SdlSpeaker::keep() {
       timing_->restart();
       state_ = Device::Open;
       // Newly opened, the device is paused and its callback not running.
-      if (!held_) SDL_PauseAudioDevice(device_, 0);
+      lock.unlock();
+      unpauseUnlessHeld();
+      lock.lock();
     }
   }
+}
+
+void SdlSpeaker::unpauseUnlessHeld() {
+  const std::lock_guard pausing(pauseMutex_);
+  std::uint32_t device = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!held_ && state_ == Device::Open) device = device_;
+  }
+  // Outside the lock, as in hold().
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
 SoundStats SdlSpeaker::stats() {
@@ -149,7 +157,6 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(self);
   const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
   const MachineTime now = speaker.clock_.now();
-  bool idle = false;
   {
     std::lock_guard lock(speaker.mutex_);
     SpeakerTiming& timing = *speaker.timing_;
@@ -177,14 +184,13 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
       const MachineTime at = speaker.placed_.front().at;
       speaker.stats_.lag.record(cyclesToSeconds(now - std::min(now, at)) * 1000);
     }
-    idle = now - std::min(now, speaker.lastKey_) > kCloseAfter;
   }
   speaker.synth_->render(reinterpret_cast<std::int16_t*>(stream), count);
   speaker.samplesRendered_ += count;
 
   speaker.silentSamples_ = speaker.synth_->silent() ? speaker.silentSamples_ + count : 0;
   const auto closeAfterSamples = static_cast<std::uint64_t>(cyclesToSeconds(kCloseAfter) * speaker.sampleRate_);
-  if (idle && speaker.silentSamples_ > closeAfterSamples) {
+  if (speaker.silentSamples_ > closeAfterSamples) {
     std::lock_guard lock(speaker.mutex_);
     if (speaker.state_ == Device::Open && speaker.pending_.empty()) speaker.wakeKeeper(Device::Closing);
   }

@@ -5,12 +5,21 @@
 // amount late (the lead plus the device's buffer, under 20 ms).
 //
 // A device that plays silence still wakes a thread for every buffer, so it
-// is closed once the speaker has been silent, with nothing to come, for a
-// few seconds without a key press; a change or a key press opens it again
-// on a thread of its own, and the changes that waited keep their timing.
+// is closed as soon as the speaker has been silent, with nothing to come,
+// for a quarter of a second, keys pressed or not; the next change opens it
+// again on a thread of its own, and the changes that waited keep their
+// places in their tune (the first sounds as soon as the device runs).
 //
 // The game thread hands the changes over in a queue of fixed size under a
 // lock; the callback takes them and renders without allocating.
+//
+// The lock rules of the window's four threads (game, event, audio
+// callback, device keeper): the audio callback runs under SDL's device
+// lock and takes mutex_, so nothing calls into the device (pause, close)
+// while holding mutex_; pausing and closing wait for a callback in
+// progress. pauseMutex_ puts the pauses of hold() (event thread) and of
+// the keeper in order and is taken before mutex_, never under it. The
+// game thread only takes mutex_, briefly, to hand over changes and keys.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -51,8 +60,6 @@ class SdlSpeaker {
   // From machine time `at` on, the square wave of `divisor` (0: silence).
   // Called from the game thread.
   void change(MachineTime at, std::uint32_t divisor);
-  // A key was pressed: a sound may follow, so the device should be open.
-  void expectSound();
 
   // Falls silent while the machine is held, and sounds on from where it
   // stopped when it is released (the clock stands still meanwhile, so the
@@ -78,6 +85,9 @@ class SdlSpeaker {
   // Opens and closes the device when asked.
   void keep();
   void wakeKeeper(Device wanted);  // with mutex_ held
+  // Starts an open device playing unless the machine is held; without
+  // mutex_ held.
+  void unpauseUnlessHeld();
 
   const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
@@ -87,12 +97,12 @@ class SdlSpeaker {
   std::uint64_t samplesRendered_ = 0;    // audio thread only
   std::uint64_t silentSamples_ = 0;      // audio thread only
 
+  std::mutex pauseMutex_;  // before mutex_: one pause or unpause of the device at a time
   std::mutex mutex_;
   std::condition_variable keeperWake_;
   Device state_ = Device::Closed;  // guarded by mutex_
   bool quit_ = false;              // guarded by mutex_
   bool held_ = false;              // guarded by mutex_
-  MachineTime lastKey_ = 0;        // guarded by mutex_
   // Changes not yet given to the synthesiser. The music queue keeps them
   // far below the capacity; one beyond it is dropped.
   FixedQueue<Change, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_

@@ -14,9 +14,9 @@ constexpr int kAspectWidth = 320, kAspectHeight = 240;
 // Room for the window's title bar and frame when choosing its size.
 constexpr int kFrameAllowance = 48;
 constexpr const char* kTitle = "TAMAZKAZE";
-constexpr const char* kHeldTitle = "TAMAZKAZE (paused)";
-// The held picture's brightness, of 255.
-constexpr Uint8 kHeldBrightness = 96;
+constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
+// The paused frame's brightness, of 255.
+constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
 // The largest whole multiple of 320 x 240, up to three times, that fits the
@@ -59,8 +59,8 @@ PictureArea placeInside(Scaling scaling, int width, int height) {
   return a;
 }
 
-std::uint8_t dimmed(std::uint8_t component, bool held) {
-  return held ? static_cast<std::uint8_t>(component * kHeldBrightness / 255) : component;
+std::uint8_t dimmed(std::uint8_t component, bool paused) {
+  return paused ? static_cast<std::uint8_t>(component * kPausedBrightness / 255) : component;
 }
 
 }  // namespace
@@ -168,15 +168,15 @@ std::string SdlWindow::pathName() const {
 }
 
 const std::vector<PictureRect>& SdlWindow::present(const Picture& picture) {
-  const bool whole = !shownOnce_;
+  const bool whole = !presentedOnce_;
   if (whole) {
     changes_.assign(1, kWholePicture);
   } else {
-    findChanges(shown_, picture, changes_);
+    findChanges(presented_, picture, changes_);
     if (changes_.empty()) return changes_;
   }
-  shown_ = picture;
-  shownOnce_ = true;
+  presented_ = picture;
+  presentedOnce_ = true;
   if (renderer_ != nullptr) {
     showRendererPaced();
   } else {
@@ -186,7 +186,7 @@ const std::vector<PictureRect>& SdlWindow::present(const Picture& picture) {
 }
 
 void SdlWindow::redraw() {
-  if (!shownOnce_) return;
+  if (!presentedOnce_) return;
   changes_.assign(1, kWholePicture);
   if (renderer_ != nullptr) {
     showRendererPaced();
@@ -233,28 +233,28 @@ void SdlWindow::showSurface(bool whole) {
     scaler_.setArea(area.x, area.y, area.width, area.height);
     whole = true;
   }
-  if (whole || colorsHeld_ != held_ || (changes_.size() == 1 && changes_[0] == kWholePicture)) {
+  if (whole || colorsPaused_ != paused_ || (changes_.size() == 1 && changes_[0] == kWholePicture)) {
     for (std::size_t i = 0; i < colors_.size(); ++i) {
-      colors_[i] = SDL_MapRGB(s->format, dimmed(expandComponent(shown_.palette[i * 3]), held_),
-                              dimmed(expandComponent(shown_.palette[i * 3 + 1]), held_),
-                              dimmed(expandComponent(shown_.palette[i * 3 + 2]), held_));
+      colors_[i] = SDL_MapRGB(s->format, dimmed(expandComponent(presented_.palette[i * 3]), paused_),
+                              dimmed(expandComponent(presented_.palette[i * 3 + 1]), paused_),
+                              dimmed(expandComponent(presented_.palette[i * 3 + 2]), paused_));
     }
-    whole = whole || colorsHeld_ != held_;
-    colorsHeld_ = held_;
+    whole = whole || colorsPaused_ != paused_;
+    colorsPaused_ = paused_;
   }
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   auto* pixels = static_cast<std::uint32_t*>(s->pixels);
   const int pitch = s->pitch / 4;
   if (whole) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    scaler_.scale(shown_, colors_, kWholePicture, pixels, pitch);
+    scaler_.scale(presented_, colors_, kWholePicture, pixels, pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_UpdateWindowSurface(window_);
     return;
   }
   outputRects_.clear();
   for (const PictureRect& r : changes_) {
-    scaler_.scale(shown_, colors_, r, pixels, pitch);
+    scaler_.scale(presented_, colors_, r, pixels, pitch);
     const PictureRect o = scaler_.outputOf(r);
     if (o.w > 0 && o.h > 0) outputRects_.push_back({o.x, o.y, o.w, o.h});
   }
@@ -266,9 +266,9 @@ void SdlWindow::showSurface(bool whole) {
 
 void SdlWindow::showRenderer() {
   for (std::size_t i = 0; i < colors_.size(); ++i) {
-    const std::uint32_t r = expandComponent(shown_.palette[i * 3]);
-    const std::uint32_t g = expandComponent(shown_.palette[i * 3 + 1]);
-    const std::uint32_t b = expandComponent(shown_.palette[i * 3 + 2]);
+    const std::uint32_t r = expandComponent(presented_.palette[i * 3]);
+    const std::uint32_t g = expandComponent(presented_.palette[i * 3 + 1]);
+    const std::uint32_t b = expandComponent(presented_.palette[i * 3 + 2]);
     colors_[i] = 0xFF000000u | r << 16 | g << 8 | b;
   }
   // Only the changed part of the texture is converted and uploaded
@@ -277,7 +277,7 @@ void SdlWindow::showRenderer() {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
       for (int x = r.x; x < r.x + r.w; ++x) {
-        rgb_[row + static_cast<std::size_t>(x)] = colors_[shown_.pixels[row + static_cast<std::size_t>(x)]];
+        rgb_[row + static_cast<std::size_t>(x)] = colors_[presented_.pixels[row + static_cast<std::size_t>(x)]];
       }
     }
     const SDL_Rect rect{r.x, r.y, r.w, r.h};
@@ -316,14 +316,48 @@ void SdlWindow::setIcon(const WindowIcon& icon) {
   SDL_FreeSurface(surface);
 }
 
-void SdlWindow::setHeld(bool held) {
-  held_ = held;
+void SdlWindow::setPaused(bool paused) {
+  paused_ = paused;
   if (texture_ != nullptr) {
-    const Uint8 level = held ? kHeldBrightness : 255;
+    const Uint8 level = paused ? kPausedBrightness : 255;
     SDL_SetTextureColorMod(texture_, level, level, level);
   }
-  SDL_ShowCursor(held ? SDL_ENABLE : SDL_DISABLE);
-  SDL_SetWindowTitle(window_, held ? kHeldTitle : kTitle);
+  SDL_ShowCursor(paused ? SDL_ENABLE : SDL_DISABLE);
+  showTitle();
+}
+
+// How long a notice stays in the title.
+constexpr std::chrono::seconds kNoticeTime{4};
+
+void SdlWindow::showNotice(std::string notice) {
+  notice_ = std::move(notice);
+  noticeEnds_ = std::chrono::steady_clock::now() + kNoticeTime;
+  showTitle();
+}
+
+void SdlWindow::setLastingNotice(std::string notice) {
+  lastingNotice_ = std::move(notice);
+  showTitle();
+}
+
+int SdlWindow::msUntilNoticeEnds() const {
+  if (notice_.empty()) return -1;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(noticeEnds_ - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()) + 1);
+}
+
+void SdlWindow::endNoticeIfDue() {
+  if (notice_.empty() || std::chrono::steady_clock::now() < noticeEnds_) return;
+  notice_.clear();
+  showTitle();
+}
+
+void SdlWindow::showTitle() {
+  std::string title = paused_ ? kPausedTitle : kTitle;
+  if (!lastingNotice_.empty()) title += " - " + lastingNotice_;
+  if (!notice_.empty()) title += " - " + notice_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace tmz

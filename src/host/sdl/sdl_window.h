@@ -2,8 +2,8 @@
 // The game's window: the 320 x 200 picture scaled sharply in one of the
 // ways of window_layout.h (at 4:3 by default: each pixel 1.2 times as tall
 // as wide, as on a VGA monitor), with black bars where the window's shape
-// differs. It can fill the screen, and look held (dimmed, the pointer
-// shown) while the host holds the machine.
+// differs. It can fill the screen, and look paused (dimmed, the pointer
+// shown) while the host pauses the machine.
 //
 // Two ways to put it on the screen, chosen when the window opens:
 // - Without a graphics processor (a software OpenGL, a virtual X server),
@@ -46,7 +46,7 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows `picture`, redrawing what differs from the picture shown before.
+  // Presents `picture`, redrawing what differs from the frame presented before.
   // Returns the parts of the picture that were redrawn (for logs).
   const std::vector<PictureRect>& present(const Picture& picture);
   // Milliseconds until a picture that waits for the next refresh can be
@@ -56,7 +56,7 @@ class SdlWindow {
   // did.
   bool presentIfDue();
   // Shows the last picture again in full, after the window was uncovered,
-  // resized or rescaled, held or released, or the renderer lost its
+  // resized or rescaled, paused or resumed, or the renderer lost its
   // textures.
   void redraw();
 
@@ -71,9 +71,18 @@ class SdlWindow {
   // An empty icon leaves the desktop's own.
   void setIcon(const WindowIcon& icon);
 
-  // The held look: the picture dimmed, the pointer shown and the title
+  // The paused look: the picture dimmed, the pointer shown and the title
   // saying so. Takes effect at the next present or redraw.
-  void setHeld(bool held);
+  void setPaused(bool paused);
+
+  // A few words after the title for a moment ("screenshot in ...", the
+  // new scaling), and words that stay ("the best result is not kept").
+  void showNotice(std::string notice);
+  void setLastingNotice(std::string notice);
+  // Milliseconds until the notice goes; -1 when none shows.
+  int msUntilNoticeEnds() const;
+  // Takes the notice away once its time is up.
+  void endNoticeIfDue();
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
@@ -94,12 +103,15 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   Scaling scaling_ = Scaling::Aspect;
   bool fullscreen_ = false;
-  bool held_ = false;
+  bool paused_ = false;
+  std::string notice_, lastingNotice_;
+  std::chrono::steady_clock::time_point noticeEnds_{};
+  void showTitle();
   // The window's size before it filled the screen, given back after.
   int windowedWidth_ = 0, windowedHeight_ = 0;
 
-  Picture shown_;  // the picture on the screen, as the game drew it
-  bool shownOnce_ = false;
+  Picture presented_;  // the frame on the screen, as the game drew it
+  bool presentedOnce_ = false;
   OutputColors colors_{};
   std::vector<PictureRect> changes_;
 
@@ -108,7 +120,7 @@ class SdlWindow {
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   PictureArea surfaceArea_;
-  bool colorsHeld_ = false;
+  bool colorsPaused_ = false;
   NearestScaler scaler_;
   std::vector<SDL_Rect> outputRects_;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Machine time on the monotonic system clock (MachineClock over
-// std::chrono::steady_clock), held while the window is in the background.
+// std::chrono::steady_clock), paused while the window is in the background.
 //
 // Read from the game thread, the display thread and the audio callback;
-// held and released by the display thread. Its mutex is taken last: no
+// paused and resumed by the display thread. Its mutex is taken last: no
 // other lock is taken while it is held.
 #include <chrono>
 #include <mutex>
@@ -27,7 +27,7 @@ class SteadyMachineClock {
 
   // The first moment at which now() is at least `t`. Times too far ahead to
   // matter are cut to an hour from now, and so is every time while the
-  // clock is held; a waiter simply waits again.
+  // clock is paused; a waiter simply waits again.
   Clock::time_point timeOf(MachineTime t) const {
     std::lock_guard lock(mutex_);
     const Clock::time_point real = Clock::now();
@@ -35,19 +35,19 @@ class SteadyMachineClock {
     return at ? point(*at) : real + kHorizon;
   }
 
-  // The real moment of machine time 0, moved on by every hold.
+  // The real moment of machine time 0, moved on by every pause.
   Clock::time_point start() const {
     std::lock_guard lock(mutex_);
     return point(clock_.start());
   }
 
-  void hold() {
+  void pause() {
     std::lock_guard lock(mutex_);
-    clock_.hold(nanos(Clock::now()));
+    clock_.pause(nanos(Clock::now()));
   }
-  void release() {
+  void resume() {
     std::lock_guard lock(mutex_);
-    clock_.release(nanos(Clock::now()));
+    clock_.resume(nanos(Clock::now()));
   }
 
  private:

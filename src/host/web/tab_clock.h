@@ -1,7 +1,7 @@
 #pragma once
 // Machine time on the page's clock (MachineClock over performance.now()
-// milliseconds). It holds while the tab is hidden, as the window host's
-// machine stops on focus loss: real time passes, machine time does not, and
+// milliseconds). It pauses while the tab is hidden, as the window host's
+// machine does on focus loss: real time passes, machine time does not, and
 // the game cannot tell.
 #include <cmath>
 
@@ -26,10 +26,10 @@ class TabClock {
     return *at <= now ? 0 : std::ceil(static_cast<double>(*at - now) / kNanosPerMs);
   }
 
-  bool paused() const { return clock_.held(); }
-  void pause(double nowMs) { clock_.hold(nanos(nowMs)); }
-  // Machine time goes on from where it held.
-  void resume(double nowMs) { clock_.release(nanos(nowMs)); }
+  bool paused() const { return clock_.paused(); }
+  void pause(double nowMs) { clock_.pause(nanos(nowMs)); }
+  // Machine time goes on from where it paused.
+  void resume(double nowMs) { clock_.resume(nanos(nowMs)); }
 
  private:
   static constexpr double kNanosPerMs = 1e6;

@@ -72,7 +72,11 @@ WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths 
       startTimeOfDay_(startTimeOfDay),
       files_(files),
       clock_(browser.nowMs()),
-      lastYieldMs_(browser.nowMs()) {}
+      lastYieldMs_(browser.nowMs()) {
+  // Scripted, poll points ask only for a due key; played, the host is asked
+  // at every poll point, which also presents a due frame.
+  if (scripted_) setKeysWaiting(script_.keyDue(now_));
+}
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
   restIfAsked();
@@ -86,6 +90,7 @@ void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
   try {
     script_.waitVirtual(now_, deadline, picture_, keys);
+    setKeysWaiting(script_.keyDue(now_));
   } catch (const HostExit&) {
     drawNow();
     throw;
@@ -129,6 +134,7 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
 void WebHost::takeKeys(std::vector<KeyPress>& keys) {
   if (onVirtualTime_) {
     if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
+    setKeysWaiting(script_.keyDue(now_));
     return;
   }
   keys.insert(keys.end(), arrived_.begin(), arrived_.end());

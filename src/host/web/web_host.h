@@ -5,7 +5,7 @@
 //
 // Played, it runs on the page's clock (TabClock), and as in the window host
 // machine time moves only while the game waits: a wait ends at its
-// deadline, or at the machine time a key arrived. The clock holds while the
+// deadline, or at the machine time a key arrived. The clock pauses while the
 // tab is hidden. Scripted (or asked for virtual time, as a replay checked
 // as fast as it goes), it runs on virtual time exactly as the headless host
 // does, giving the page the thread every few milliseconds of work, so the

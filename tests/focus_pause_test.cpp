@@ -1,19 +1,19 @@
-// The window holds the machine while it has lost the keyboard or is out of
+// The window pauses the machine while it has lost the keyboard or is out of
 // sight, and only for changes its events showed.
-#include "host/sdl/focus_hold.h"
+#include "host/sdl/focus_pause.h"
 
 #include <gtest/gtest.h>
 
 namespace tmz {
 namespace {
 
-TEST(FocusHold, EachWindowEventSetsItsOwnReasonAndLeavesTheOther) {
+TEST(FocusPause, EachWindowEventSetsItsOwnReasonAndLeavesTheOther) {
   struct Case {
-    HoldReasons before;
+    PauseReasons before;
     Uint8 event;
-    HoldReasons after;
+    PauseReasons after;
   };
-  const HoldReasons none{}, unfocused{true, false}, minimised{false, true}, both{true, true};
+  const PauseReasons none{}, unfocused{true, false}, minimised{false, true}, both{true, true};
   const Case cases[] = {
       {none, SDL_WINDOWEVENT_FOCUS_LOST, unfocused},
       {minimised, SDL_WINDOWEVENT_FOCUS_LOST, both},
@@ -29,7 +29,7 @@ TEST(FocusHold, EachWindowEventSetsItsOwnReasonAndLeavesTheOther) {
       {none, SDL_WINDOWEVENT_ENTER, none},
   };
   for (const Case& c : cases) {
-    const HoldReasons after = afterWindowEvent(c.before, c.event);
+    const PauseReasons after = afterWindowEvent(c.before, c.event);
     EXPECT_EQ(after, c.after) << "event " << int{c.event};
     EXPECT_EQ(after.any(), c.after.unfocused || c.after.minimised);
   }

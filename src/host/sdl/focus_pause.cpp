@@ -1,4 +1,4 @@
-#include "host/sdl/focus_hold.h"
+#include "host/sdl/focus_pause.h"
 
 #include <array>
 #include <optional>
@@ -6,13 +6,13 @@
 namespace tmz {
 namespace {
 
-struct HoldChange {
+struct PauseChange {
   Uint8 event;
   std::optional<bool> unfocused;  // what the event sets; nothing: left as it was
   std::optional<bool> minimised;
 };
 
-constexpr auto kHoldChanges = std::to_array<HoldChange>({
+constexpr auto kPauseChanges = std::to_array<PauseChange>({
     {SDL_WINDOWEVENT_FOCUS_LOST, true, std::nullopt},
     {SDL_WINDOWEVENT_FOCUS_GAINED, false, std::nullopt},
     {SDL_WINDOWEVENT_MINIMIZED, std::nullopt, true},
@@ -24,8 +24,8 @@ constexpr auto kHoldChanges = std::to_array<HoldChange>({
 
 }  // namespace
 
-HoldReasons afterWindowEvent(HoldReasons reasons, Uint8 windowEvent) {
-  for (const HoldChange& c : kHoldChanges) {
+PauseReasons afterWindowEvent(PauseReasons reasons, Uint8 windowEvent) {
+  for (const PauseChange& c : kPauseChanges) {
     if (c.event != windowEvent) continue;
     reasons.unfocused = c.unfocused.value_or(reasons.unfocused);
     reasons.minimised = c.minimised.value_or(reasons.minimised);

@@ -1,0 +1,90 @@
+// Times a program from its exec to the first picture it puts on the
+// screen that is not all black, as the X server sees it: the root window's
+// damage is watched (the server's own record of what was drawn), and each
+// damaged rectangle is read back and looked at. Prints milliseconds, then
+// stops the program (whose own output is thrown away). The X server should have a black root (Xvfb -br).
+//
+//   first_picture COMMAND [ARGUMENT...]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+double nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+bool anyColour(Display* display, Window root, const XRectangle& r) {
+  XImage* image = XGetImage(display, root, r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool found = false;
+  for (int y = 0; y < image->height && !found; ++y) {
+    for (int x = 0; x < image->width && !found; ++x) found = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+  }
+  XDestroyImage(image);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: first_picture COMMAND [ARGUMENT...]\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "first_picture: no X display\n");
+    return 1;
+  }
+  int eventBase = 0, errorBase = 0;
+  if (!XDamageQueryExtension(display, &eventBase, &errorBase)) {
+    std::fprintf(stderr, "first_picture: the X server has no damage extension\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(display);
+  XDamageCreate(display, root, XDamageReportRawRectangles);
+  XSync(display, False);
+
+  const double start = nowMs();
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only this program's figure goes to standard output.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+    execvp(argv[1], argv + 1);
+    _exit(127);
+  }
+  int status = 1;
+  pollfd watch{ConnectionNumber(display), POLLIN, 0};
+  while (nowMs() - start < 20000) {
+    if (XPending(display) == 0) {
+      poll(&watch, 1, 100);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(display, &e);
+    if (e.type != eventBase + XDamageNotify) continue;
+    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(e);
+    if (anyColour(display, root, damage.area)) {
+      std::printf("%.1f\n", nowMs() - start);
+      status = 0;
+      break;
+    }
+  }
+  if (status != 0) std::fprintf(stderr, "first_picture: no picture within 20 s\n");
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  return status;
+}
