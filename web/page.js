@@ -207,6 +207,46 @@
     });
   };
 
+  // A save's lock against the other tabs of the page (the Web Locks API),
+  // held from before the save looks at the record again until it has
+  // replaced it; under it the kept files are read anew from the browser's
+  // storage, so that look sees what another tab saved meanwhile.
+  var held = Object.create(null);
+  page.lockFile = function (name, done) {
+    if (api.storage !== 'kept') {
+      done();
+      return;
+    }
+    var reload = function () {
+      patiently(function (answer) {
+        FS.syncfs(true, answer);
+      }, function (error, late) {
+        if (late) storageLost(error);
+        done();
+      });
+    };
+    if (!navigator.locks) {
+      // No locks (an older browser, or not a secure context): the second
+      // look at the record still comes just before the save.
+      reload();
+      return;
+    }
+    navigator.locks.request('tamazkaze-' + name, function () {
+      return new Promise(function (release) {
+        held[name] = release;
+        reload();
+      });
+    }).catch(function (error) {
+      console.warn('tamazkaze: no lock for ' + name + ' (' + error.message + ')');
+      reload();
+    });
+  };
+  page.unlockFile = function (name) {
+    var release = held[name];
+    delete held[name];
+    if (release) release();
+  };
+
   page.attach = function (host) {
     page.host = host;
     if (host && api.runMs === null) page.startedMs = performance.now();

@@ -128,6 +128,7 @@
         if (m.loudest !== undefined) api.loudest = Math.max(api.loudest, m.loudest);
         if (m.leads) {
           var extra = 1000 * (audio.outputLatency || 0);
+          api.outputLatencyMs = extra;
           api.baseLatencyMs = 1000 * (audio.baseLatency || 0);
           m.leads.forEach(function (lead) {
             if (api.soundLeads.length < 4096) api.soundLeads.push(lead + extra);

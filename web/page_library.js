@@ -45,6 +45,17 @@ mergeInto(LibraryManager.library, {
       Module['tmzPage'].keepFiles(wakeUp);
     });
   },
+  // Waits for the lock of a kept file (other tabs' saves), then for the
+  // kept files as the browser's storage has them now.
+  tmz_page_lock: function (name) {
+    var file = UTF8ToString(name);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['tmzPage'].lockFile(file, wakeUp);
+    });
+  },
+  tmz_page_unlock: function (name) {
+    Module['tmzPage'].unlockFile(UTF8ToString(name));
+  },
   tmz_page_keep_failure: function (into, size) {
     stringToUTF8(Module['tmzPage'].keepFailure || 'no reason given', into, size);
   },

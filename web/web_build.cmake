@@ -71,7 +71,7 @@ endforeach()
 set(TMZ_SHIPPED_HIGH ${PROJECT_SOURCE_DIR}/data/High.dat)
 target_link_options(tamazkaze PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files','tmz_page_sha256']"
+  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files','tmz_page_sha256','tmz_page_lock']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -lidbfs.js

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     return exit_status::kUsage;
   }
 
-  WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles);
+  WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles, lockPageFile);
   if (!cl.replayPath.empty()) {
     const int status =
         replayInPage(browser, files, cl.replayPath, cl.verify ? WebHost::Timing::Virtual : WebHost::Timing::Real);

@@ -6,7 +6,8 @@
 // left in its menu must cost next to no CPU; the sound runs in an
 // AudioWorklet and sleeps in silence. Then the parts of their own: the page
 // on a phone by touch (phone.mjs), with a gamepad (pads.mjs), recorded games
-// (recordings.mjs), and the page as an app that works offline (offline.mjs).
+// (recordings.mjs), two tabs saving one record (tabs.mjs), and the page as
+// an app that works offline (offline.mjs).
 //
 //   node browser_test.mjs SITE_DIR NATIVE_PROGRAM GAME_DIR
 //
@@ -24,6 +25,7 @@ import { offlineChecks } from './offline.mjs';
 import { padChecks } from './pads.mjs';
 import { phoneChecks } from './phone.mjs';
 import { recordingChecks } from './recordings.mjs';
+import { tabChecks } from './tabs.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const [siteDir, nativeProgram, gameDir] = process.argv.slice(2).map((p) => resolve(p));
@@ -170,11 +172,11 @@ try {
   const sound = await page.evaluate(() => [window.tamazkaze.audio, window.tamazkaze.loudest]);
   check('the pause key sounds through an AudioWorklet', sound[0] === 'worklet' && sound[1] > 0.05, JSON.stringify(sound));
   const leads = (await page.evaluate(() => window.tamazkaze.soundLeads)).sort((a, b) => a - b);
-  const latency = await page.evaluate(() => window.tamazkaze.baseLatencyMs);
+  const [latency, output] = await page.evaluate(() => [window.tamazkaze.baseLatencyMs, window.tamazkaze.outputLatencyMs]);
   if (leads.length > 0) {
     console.log(`sound lead, machine time to output (outputLatency included), ms: min ${leads[0].toFixed(1)}, ` +
                 `median ${leads[Math.floor(leads.length / 2)].toFixed(1)}, max ${leads[leads.length - 1].toFixed(1)} ` +
-                `over ${leads.length} changes; the context's baseLatency ${latency.toFixed(1)} ms`);
+                `over ${leads.length} changes; the context's outputLatency ${output.toFixed(1)} ms, baseLatency ${latency.toFixed(1)} ms`);
   }
   // Silence suspends the sound after a while; the next tone resumes it.
   await page.waitForTimeout(3000);
@@ -191,6 +193,7 @@ try {
   await phoneChecks({ browser, origin, native: nativeProgram, work, shots });
   await padChecks({ browser, origin, native: nativeProgram, work, gameDir });
   await recordingChecks({ browser, origin, native: nativeProgram, work, fixture, hallPosts });
+  await tabChecks({ browser, origin });
   await offlineChecks({ browser, siteDir, keysDump });
 } finally {
   await browser.close();

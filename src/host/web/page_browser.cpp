@@ -17,6 +17,8 @@ void tmz_page_speaker(double at, unsigned divisor);
 void tmz_page_error_line(const char* line);
 int tmz_page_keep_files();
 void tmz_page_keep_failure(char* into, int size);
+void tmz_page_lock(const char* name);
+void tmz_page_unlock(const char* name);
 std::uint32_t tmz_page_time_of_day();
 void tmz_page_attach(void* host);
 void tmz_page_finished(int status);
@@ -47,6 +49,23 @@ std::optional<std::string> keepPageFiles() {
   tmz_page_keep_failure(reason.data(), static_cast<int>(reason.size()));
   return std::string(reason.data());
 }
+
+namespace {
+
+class PageFileLock final : public FileLock {
+ public:
+  explicit PageFileLock(std::string name) : name_(std::move(name)) { tmz_page_lock(name_.c_str()); }
+  ~PageFileLock() override { tmz_page_unlock(name_.c_str()); }
+  PageFileLock(const PageFileLock&) = delete;
+  PageFileLock& operator=(const PageFileLock&) = delete;
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> lockPageFile(const std::string& name) { return std::make_unique<PageFileLock>(name); }
 
 Hundredths pageTimeOfDay() { return tmz_page_time_of_day() % kHundredthsPerDay; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The browser build's side of the page: the calls into the page's script
 // (web/page_library.js) and the functions the page calls back.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ class PageBrowser final : public Browser {
 // Asks the page to store the kept files in the browser's storage; the
 // reason when it could not.
 std::optional<std::string> keepPageFiles();
+
+// Locks the kept file `name` against the saves of the page's other tabs,
+// and brings the kept files up to date from the browser's storage; the
+// lock goes with the returned object.
+std::unique_ptr<FileLock> lockPageFile(const std::string& name);
 
 // The time of day on the page's clock.
 Hundredths pageTimeOfDay();

@@ -73,9 +73,9 @@ WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths 
       files_(files),
       clock_(browser.nowMs()),
       lastYieldMs_(browser.nowMs()) {
-  // Scripted, poll points ask only for a due key; played, the host is asked
+  // On virtual time, poll points ask only for a due key; played, the host is asked
   // at every poll point, which also presents a due frame.
-  if (scripted_) setKeysWaiting(script_.keyDue(now_));
+  if (onVirtualTime_) setKeysWaiting(script_.keyDue(now_));
 }
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
