@@ -48,6 +48,8 @@ target_sources(tmz_presentation PRIVATE ${TMZ_NATIVE_FONT})
 tmz_layer(host/web)
 
 set(TMZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+include(${PROJECT_SOURCE_DIR}/cmake/version.cmake)
+tmz_describe_version(${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} TMZ_VERSION)
 configure_file(${PROJECT_SOURCE_DIR}/src/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
 # The program: its command line, recorded games and their replays (the
 # native program's own code, with the page's digests), and the gamepads

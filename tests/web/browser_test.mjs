@@ -188,13 +188,12 @@ try {
   console.log(`screenshot of the page: ${shot} (${Date.now() - startMs} ms of play)`);
   await context.close();
 
-  const keysDump = keysExpected;
   const shots = process.env.TMZ_SHOTS || work;
   await phoneChecks({ browser, origin, native: nativeProgram, work, shots });
   await padChecks({ browser, origin, native: nativeProgram, work, gameDir });
   await recordingChecks({ browser, origin, native: nativeProgram, work, fixture, hallPosts });
   await tabChecks({ browser, origin });
-  await offlineChecks({ browser, siteDir, keysDump });
+  await offlineChecks({ browser, siteDir, native: nativeProgram, work, gameDir });
 } finally {
   await browser.close();
   server.close();

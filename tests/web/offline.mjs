@@ -3,9 +3,16 @@
 // title and plays; the manifest has no errors and Chromium finds the page
 // installable. And storage that never answers: the game still starts,
 // without keeping its record, and says so.
-import { canvasDiffers, check, originOf, serve, waitIn } from './lib.mjs';
+import { copyFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { canvasDiffers, check, headlessDump, originOf, serve, waitIn } from './lib.mjs';
 
-export async function offlineChecks({ browser, siteDir, keysDump }) {
+export async function offlineChecks({ browser, siteDir, native, work, gameDir }) {
+  // The new origin starts from the shipped files, as this headless run does.
+  const folder = join(work, 'offline');
+  mkdirSync(folder, { recursive: true });
+  for (const name of ['Levels.dat', 'High.dat']) copyFileSync(join(gameDir, name), join(folder, name));
+  const keysDump = headlessDump(native, folder, 'wait 1500\nkey down down enter\nwait 800\nscreen keys\n', 'keys');
   // A server of its own, so the page's origin and service worker are new.
   const server = await serve(siteDir);
   const origin = originOf(server);
