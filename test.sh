@@ -29,3 +29,7 @@ fuzz/run.sh 20
 
 # The web page in headless chromium, against the native build above.
 tests/web/run_browser_test.sh
+
+# The hall of fame's page in headless chromium: its table, its form, and a
+# "watch" link that replays to the native final screen.
+tests/hall/run_hall_page_test.sh

@@ -16,6 +16,9 @@ namespace tmz::fuzz {
 
 class FuzzHost final : public Host {
  public:
+  // No keys ever arrive: poll points need not ask.
+  FuzzHost() { setKeysWaiting(false); }
+
   MachineTime now() override { return now_; }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>&) override {
     if (deadline > kWeek) std::abort();

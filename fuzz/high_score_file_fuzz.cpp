@@ -1,7 +1,8 @@
 // Fuzzes the "High.dat" loader on whole files: any bytes load, or end in
 // "Input past end of file" or "Overflow"; the name is refused exactly when
 // a code lies outside 0..255; and a loaded record saved again is written
-// exactly as a save writes it and loads back the same.
+// exactly as a save writes it and loads back the same, unless the score,
+// rounded to a single, falls below the record, which then stays.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -52,7 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (outside || name.size() != 10) std::abort();
 
-  tmz::saveHighScore(pc, name, static_cast<float>(entry.highScore));
+  // A save keeps the stored record when the new score does not reach it,
+  // as a score past a single's 24 bits can, rounded to a single.
+  const std::string before = files[tmz::kHighScoreFile];
+  const auto score = static_cast<float>(entry.highScore);
+  tmz::saveHighScore(pc, name, score);
+  if (static_cast<double>(score) < static_cast<double>(entry.highScore)) {
+    if (files[tmz::kHighScoreFile] != before) std::abort();
+    return 0;
+  }
   if (!writtenAsASave(files[tmz::kHighScoreFile])) std::abort();
   // Scores that a single holds exactly come back the same; a larger one
   // comes back rounded to seven digits, which may no longer fit.

@@ -25,8 +25,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
   -DTMZ_TESTS=OFF -DTMZ_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-# Whole files of "Levels.dat" are large; everything else is short text.
-max_len() { [ "$1" = level_file ] && echo 65536 || echo 4096; }
+# Two levels of "Levels.dat" take 9.7 kB; everything else is short text.
+max_len() { [ "$1" = level_file ] && echo 16384 || echo 4096; }
 
 names=()
 for seeds in fuzz/corpus/*/; do

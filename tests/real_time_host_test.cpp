@@ -68,7 +68,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   std::vector<KeyPress> keys;
 
   // Drawing and polling the keyboard hands nothing over: a step half drawn
-  // is never shown.
+  // is never presented.
   drawn.pixels[0] = 1;
   ++drawn.version;
   host.takeKeys(keys);
@@ -128,6 +128,39 @@ TEST(SteadyMachineClock, StandsStillWhilePausedAndRunsOnFromTheSameCycle) {
   EXPECT_LE(after - held, cyclesOf(looked - released));
   // Times to wake at lie on the moved clock.
   EXPECT_GT(clock.timeOf(after + millisecondsToCycles(1000)), looked);
+}
+
+TEST(MachineClock, AWakeUpFarLaterThanPlannedIsHeldAcross) {
+  // A few frames late is a slow wake-up; more is a stall, all of it held.
+  struct Case {
+    MachineTime planned, real, stall;
+  };
+  const Case cases[] = {
+      {1000, 900, 0},
+      {1000, 1000 + kStallCycles, 0},
+      {1000, 1001 + kStallCycles, 1001 + kStallCycles - 1000},
+      {0, 3 * kInputClockHz, 3 * kInputClockHz},
+      {kNever, 3 * kInputClockHz, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stallAfter(c.planned, c.real), c.stall) << c.planned << " " << c.real;
+
+  // On a clock of fake nanoseconds: a wait planned to end at 1 s wakes at
+  // 4 s (the process was stopped); held from 1 s, the clock runs on from
+  // there, and nothing of the 3 s counts.
+  constexpr MachineClock::Nanos kSecond = 1'000'000'000;
+  MachineClock clock(5 * kSecond);
+  const MachineTime planned = clock.at(6 * kSecond);
+  EXPECT_EQ(planned, kInputClockHz);
+  clock.holdFrom(planned, 9 * kSecond);
+  EXPECT_EQ(clock.at(9 * kSecond), planned);
+  EXPECT_EQ(clock.at(10 * kSecond), 2 * kInputClockHz);
+  // A clock not yet at the time, or paused, is left alone.
+  clock.holdFrom(3 * kInputClockHz, 10 * kSecond);
+  EXPECT_EQ(clock.at(10 * kSecond), 2 * kInputClockHz);
+  clock.pause(10 * kSecond);
+  clock.holdFrom(0, 12 * kSecond);
+  clock.resume(12 * kSecond);
+  EXPECT_EQ(clock.at(13 * kSecond), 3 * kInputClockHz);
 }
 
 TEST(RealTimeHost, APausedMachineKeepsItsKeysAndItsTimeUntilResumed) {

@@ -130,6 +130,21 @@ TEST(RecordedGame, AReplayEndsAtItsRecordedEndAndACheckAtTheFirstDifference) {
   EXPECT_NE(report.find("after 0.00 s of machine time"), std::string::npos) << report;
 }
 
+TEST(RecordedGame, ARecordingEndedInTheRunsFirstCallReplaysToAReport) {
+  // The host may end a run as soon as the PC attaches its picture; a
+  // replay of such an end reports how it went instead of ending silently.
+  GameFolderWithHighScores folder;
+  const std::string good = record("wait 1500\nkey enter\nwait 500\n");
+  const std::string header = good.substr(0, good.find("\nentry ") + 1);
+  for (const char* calls : {"0", "1"}) {
+    folder.write("r.rec", header + "end 0 0 " + calls + " exit=closed level=0 score=0 lives=3 screen=" +
+                              std::string(64, '0') + " high-dat=missing\n");
+    EXPECT_EQ(runProgram("--headless --replay r.rec --verify"), 4) << calls;
+    const std::string report = folder.read("out.txt");
+    EXPECT_NE(report.find("r.rec:8: the replay differs"), std::string::npos) << report;
+  }
+}
+
 TEST(RecordedGame, AReplayStoppedByASignalSaysSo) {
   GameFolderWithHighScores folder;
   const std::string text = record(kGameOver);

@@ -156,5 +156,30 @@ TEST(WindowLayout, TheScalingKeyGoesRoundTheThreeModes) {
   EXPECT_EQ(nextScaling(Scaling::Square), Scaling::Aspect);
 }
 
+// The key skips a mode that would show the same picture as the one before.
+TEST(WindowLayout, TheScalingKeySkipsAModeThatLooksTheSame) {
+  struct Case {
+    int width, height;
+    Scaling from, to;
+  };
+  const Case cases[] = {
+      // 1080 lines: three different pictures.
+      {1920, 1080, Scaling::Aspect, Scaling::Integer},
+      {1920, 1080, Scaling::Integer, Scaling::Square},
+      {1920, 1080, Scaling::Square, Scaling::Aspect},
+      // The default window: whole 4:3 blocks do not fit, and are square
+      // pixels, which are skipped.
+      {960, 720, Scaling::Aspect, Scaling::Integer},
+      {960, 720, Scaling::Integer, Scaling::Aspect},
+      // 1600 x 1200: 4:3 is whole 5 x 6 blocks already.
+      {1600, 1200, Scaling::Aspect, Scaling::Square},
+      {1600, 1200, Scaling::Square, Scaling::Aspect},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nextDistinctScaling(c.from, c.width, c.height), c.to)
+        << c.width << "x" << c.height << " from " << scalingName(c.from);
+  }
+}
+
 }  // namespace
 }  // namespace tmz

@@ -100,7 +100,7 @@ set_target_properties(speaker PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY $
 # that keeps them all for a visit with the network off, versioned by their
 # content.
 set(TMZ_SITE_FILES)
-foreach(file tamazkaze.html tamazkaze.css tamazkaze.webmanifest speaker_worklet.js)
+foreach(file tamazkaze.html tamazkaze.css tamazkaze.webmanifest speaker_worklet.js licences.txt)
   add_custom_command(OUTPUT ${TMZ_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TMZ_SITE_DIR}/${file}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})

@@ -96,10 +96,24 @@ Json entryJson(const StoredEntry& e) {
 HallService::HallService(Store& store, VerificationQueue& queue, std::vector<LevelSet> levels, std::string webFolder)
     : store_(store), queue_(queue), levels_(std::move(levels)), webFolder_(std::move(webFolder)) {}
 
-void HallService::handle(HttpRequest& request, const Answer& answer) {
+void HallService::handle(HttpRequest& request, const Answer& given) {
   const unsigned version = request.version();
   const Target target = splitTarget(targetOf(request));
+  // The API takes no credentials, so a browser game served from anywhere
+  // may send to it and read its answers.
+  const bool api = target.path.rfind("/api/", 0) == 0;
+  const Answer answer = [api, given](HttpResponse res) {
+    if (api) res.set(http::field::access_control_allow_origin, "*");
+    given(std::move(res));
+  };
   if (!target.good) return answer(refusal(http::status::bad_request, version, "the query is malformed"));
+  if (api && request.method() == http::verb::options) {
+    HttpResponse res{http::status::no_content, version};
+    res.set(http::field::access_control_allow_methods, "GET, POST");
+    res.set(http::field::access_control_allow_headers, "Content-Type");
+    res.set(http::field::access_control_max_age, "86400");
+    return answer(std::move(res));
+  }
   const bool get = request.method() == http::verb::get || request.method() == http::verb::head;
   const auto reply = [&](HttpResponse res) {
     if (request.method() == http::verb::head) {

@@ -29,7 +29,7 @@ class HallService {
   // the browser game's files (none served when it is empty).
   HallService(Store& store, VerificationQueue& queue, std::vector<LevelSet> levels, std::string webFolder);
 
-  void handle(HttpRequest& request, const Answer& answer);
+  void handle(HttpRequest& request, const Answer& given);
 
  private:
   void submit(HttpRequest& request, const Answer& answer);

@@ -192,6 +192,8 @@ void VerifierProcess::start() {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
+    // Nothing of the hall's (its sockets above all) stays open in the verifier.
+    ::close_range(3, ~0U, 0);
     ::setrlimit(RLIMIT_CORE, &noCore);
     // The sanitizers reserve far more address space than they use.
     if (!kSanitized) ::setrlimit(RLIMIT_AS, &memory);

@@ -107,6 +107,11 @@ class Host {
   //   replay) or brings keys of its own.
   bool keysWaiting() const { return flag_->load(std::memory_order_relaxed); }
 
+  // Ends the run from another thread, at once: the game's next call throws
+  // HostExit, and a wait that would sleep on (a held machine's) wakes. By
+  // default nothing: every wait of such a host ends by itself.
+  virtual void stopFromOutside() {}
+
   // Makes the next poll point ask the host, from any thread or a signal
   // handler: something other than a key wants the game's next call.
   void askAtNextPoll() { flag_->store(true, std::memory_order_relaxed); }

@@ -12,6 +12,18 @@
 
 namespace tmz {
 
+// A wake-up this much later than planned (four frames) is a stall, the
+// process stopped or the machine suspended, not a slow wait: machine time
+// is held across it, as across a hold.
+inline constexpr MachineTime kStallCycles = 4 * kInputClockHz / kFramesPerSecond;
+
+// How much of a wake-up at `real` that was planned for `planned` is a stall
+// to hold across: all of its lateness once that is more than kStallCycles,
+// else none.
+constexpr MachineTime stallAfter(MachineTime planned, MachineTime real) {
+  return real > planned && real - planned > kStallCycles ? real - planned : 0;
+}
+
 class MachineClock {
  public:
   using Nanos = std::int64_t;
@@ -51,6 +63,13 @@ class MachineClock {
     if (!paused_) return;
     start_ += real - pausedAt_;
     paused_ = false;
+  }
+
+  // A stall: machine time at `real` becomes `t` when it has gone past it,
+  // as if the clock had been paused from `t` until now.
+  void holdFrom(MachineTime t, Nanos real) {
+    if (paused_ || at(real) <= t) return;
+    start_ = real - static_cast<Nanos>(convertTicksUp(t, kInputClockHz, kNanosPerSecond));
   }
 
  private:

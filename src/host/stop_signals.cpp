@@ -1,6 +1,9 @@
 #include "host/stop_signals.h"
 
+#include <semaphore.h>
+
 #include <atomic>
+#include <mutex>
 
 namespace tmz {
 namespace {
@@ -15,16 +18,38 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<Host*> stoppedHost{nullptr};
 static_assert(std::atomic<Host*>::is_always_lock_free);
 
+// Posted by the handler (sem_post may be called there), waited for by the
+// watcher thread, which may do what a handler may not: take a lock and wake
+// a sleeping game.
+sem_t signalPosted;
+std::atomic<bool> watcherEnds{false};
+// The host the watcher stops, and the lock that keeps it alive meanwhile.
+std::mutex watchedMutex;
+Host* watchedHost = nullptr;  // guarded by watchedMutex
+
 extern "C" void noteStopSignal(int signal) {
   int none = 0;
   caughtSignal.compare_exchange_strong(none, signal);
   if (Host* host = stoppedHost.load()) host->askAtNextPoll();
+  sem_post(&signalPosted);
+}
+
+void watchForStops() {
+  for (;;) {
+    if (sem_wait(&signalPosted) != 0) continue;  // interrupted by a signal: it posts too
+    if (watcherEnds.load()) return;
+    std::lock_guard lock(watchedMutex);
+    if (watchedHost != nullptr) watchedHost->stopFromOutside();
+  }
 }
 
 }  // namespace
 
 StopSignals::StopSignals() {
   caughtSignal.store(0);
+  sem_init(&signalPosted, 0, 0);
+  watcherEnds.store(false);
+  watcher_ = std::thread(watchForStops);
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
@@ -37,6 +62,10 @@ StopSignals::StopSignals() {
 
 StopSignals::~StopSignals() {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
+  watcherEnds.store(true);
+  sem_post(&signalPosted);
+  watcher_.join();
+  sem_destroy(&signalPosted);
   caughtSignal.store(0);
 }
 
@@ -55,12 +84,18 @@ void StoppableHost::checkNotStopped() const {
 StoppableHost::StoppableHost(Host& inner, const StopSignals& signals)
     : ForwardingHost(inner, KeysWaiting::FromInner), signals_(signals) {
   stoppedHost.store(this);
+  {
+    std::lock_guard lock(watchedMutex);
+    watchedHost = &inner;
+  }
   if (signals_.caught() != 0) askAtNextPoll();
 }
 
 StoppableHost::~StoppableHost() {
   Host* self = this;
   stoppedHost.compare_exchange_strong(self, nullptr);
+  std::lock_guard lock(watchedMutex);
+  if (watchedHost == &inner()) watchedHost = nullptr;
 }
 
 // The inner host sets its flag anew as it hands keys over; a signal caught

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "host/host.h"
@@ -15,8 +16,10 @@
 namespace tmz {
 
 // While one lives, the three signals are caught; the handler only notes
-// which came first. A second signal of the same kind ends the program at
-// once, as it would have without the game.
+// which came first and wakes a thread of its own, which stops the host of
+// the StoppableHost (Host::stopFromOutside), so that a game that sleeps (a
+// held window's) ends at once too. A second signal of the same kind ends
+// the program at once, as it would have without the game.
 class StopSignals {
  public:
   StopSignals();
@@ -30,6 +33,7 @@ class StopSignals {
 
  private:
   std::array<struct sigaction, 3> previous_{};  // SIGINT, SIGTERM, SIGHUP
+  std::thread watcher_;
 };
 
 // The stop signal caught while StopSignals lives, or 0: for calls that

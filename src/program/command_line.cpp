@@ -74,7 +74,7 @@ constexpr std::array kOptions = {
     Option{"--verify", nullptr, nullptr, "with --replay: fail (status 4) if the replay differs from the recording",
            [](CommandLine& cl, const std::string&) { cl.verify = true; }},
     Option{"--stats", nullptr, nullptr,
-           "at the end, print the pictures shown, those drawn but never shown,\n"
+           "at the end, print the frames presented, those drawn but never presented,\n"
            "and how late the game woke from its waits (a slow machine or a slow game)",
            [](CommandLine& cl, const std::string&) { cl.stats = true; }},
     Option{"--help", "-h", nullptr, "show this text, and end",

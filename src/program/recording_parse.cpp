@@ -277,6 +277,30 @@ void readEventLine(const LineReader& r, Recording& rec) {
   rec.events.push_back({r.line(), r.plain()});
 }
 
+// Only printable text: a recording's bytes are escaped in its quoted texts.
+void checkPrintable(std::string_view line, std::string_view source, int lineNumber) {
+  for (char c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && c != '\t' && c != '\r') || b > 0x7e) {
+      std::ostringstream out;
+      out << source << ":" << lineNumber << ": a byte that is not printable text (" << static_cast<int>(b) << ")";
+      throw RecordingError(out.str());
+    }
+  }
+}
+
+// The magic word and the format version this program reads.
+void readFirstLine(const LineReader& r) {
+  if (r.kind() != kRecordingMagic) {
+    r.fail(std::string("not a TAMAZKAZE recording: it does not begin with \"") + kRecordingMagic + "\"");
+  }
+  r.expectWords(2);
+  if (r.word(1, "version") != std::to_string(kRecordingFormatVersion)) {
+    r.fail("a recording of format version " + r.word(1, "version") + ", which this program cannot read (it reads " +
+           std::to_string(kRecordingFormatVersion) + ")");
+  }
+}
+
 }  // namespace
 
 std::string plainLine(std::string_view line) {
@@ -294,28 +318,13 @@ Recording parseRecording(std::string_view text, std::string_view source) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
-    // Only printable text: a recording's bytes are escaped in its quoted texts.
-    for (char c : line) {
-      const auto b = static_cast<unsigned char>(c);
-      if ((b < 0x20 && c != '\t' && c != '\r') || b > 0x7e) {
-        std::ostringstream out;
-        out << source << ":" << lineNumber << ": a byte that is not printable text (" << static_cast<int>(b) << ")";
-        throw RecordingError(out.str());
-      }
-    }
+    checkPrintable(line, source, lineNumber);
     if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = trim(line);
     if (line.empty()) continue;
     const LineReader r(source, lineNumber, line);
     if (headerLines < 0) {
-      if (r.kind() != kRecordingMagic) {
-        r.fail(std::string("not a TAMAZKAZE recording: it does not begin with \"") + kRecordingMagic + "\"");
-      }
-      r.expectWords(2);
-      if (r.word(1, "version") != std::to_string(kRecordingFormatVersion)) {
-        r.fail("a recording of format version " + r.word(1, "version") + ", which this program cannot read (it reads " +
-               std::to_string(kRecordingFormatVersion) + ")");
-      }
+      readFirstLine(r);
       headerLines = 0;
     } else if (headerLines < 6) {
       readHeaderLine(r, headerLines++, rec.header);

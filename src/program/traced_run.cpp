@@ -22,9 +22,8 @@ std::optional<std::string> readWholeFile(Files& files, const std::string& name) 
 TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const LineOut& out,
                     const EntryObserver& watch) {
   TracedRun run;
-  auto pc = std::make_unique<Pc>(host);
-  // The game is large (its worm has 3000 slots); keep it off the stack.
-  auto game = std::make_unique<Game>(*pc);
+  std::unique_ptr<Pc> pc;
+  std::unique_ptr<Game> game;
   Entry last = Entry::Exit;
   const EntryObserver observe = [&](Entry entry, Game& g) {
     if (entry == Entry::StartLevel && last == Entry::CompleteLevel) {
@@ -36,6 +35,11 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
     if (watch) watch(entry, g);
   };
   try {
+    // The host may end the run in its very first call, when the PC
+    // attaches its picture.
+    pc = std::make_unique<Pc>(host);
+    // The game is large (its worm has 3000 slots); keep it off the stack.
+    game = std::make_unique<Game>(*pc);
     run.status = runEntries(*game, Entry::StartUp, observe);
     run.result.exit = std::to_string(run.status);
   } catch (const HostExit& exit) {
@@ -45,10 +49,11 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
     run.end.hostExit = true;
   }
   run.end.at = position;
-  run.result.level = game->session.level;
-  run.result.score = game->session.score;
-  run.result.lives = game->session.lives;
-  run.result.screen = screenDigest(pc->display);
+  const GameSession session = game ? game->session : GameSession{};
+  run.result.level = session.level;
+  run.result.score = session.score;
+  run.result.lives = session.lives;
+  run.result.screen = screenDigest(pc ? pc->display : Picture{});
   try {
     run.result.highScores = readWholeFile(files, kHighScoresFileName);
   } catch (const FileFailure&) {

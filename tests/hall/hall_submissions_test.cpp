@@ -159,6 +159,9 @@ TEST_P(HallTest, RanksAndPagesBySetAndSettings) {
   EXPECT_EQ(get("/api/scores?limit=0").status, 400);
   EXPECT_EQ(get("/api/games/999").status, 404);
   EXPECT_EQ(get("/api/games/1%27%20OR%201=1").status, 404);
+  // A browser game served elsewhere may send to the API and read it.
+  EXPECT_EQ(get("/api/scores").header("access-control-allow-origin"), "*");
+  EXPECT_EQ(request(hall_->port(), "OPTIONS", "/api/games").status, 204);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HallTest, testing::Values(Database::Sqlite, Database::Postgres), databaseName);

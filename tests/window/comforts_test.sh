@@ -12,6 +12,8 @@
 #     picture shows it dimmed, and after it is back every scripted shot is
 #     the headless one of the same moment, so the worm and the apple timer
 #     went on from where they were; minimised, the same;
+#     a stop signal ends a held game at once, with its status; a stall
+#     (the process stopped) is held as well;
 #  3. with --no-focus-pause the game plays on in the background.
 #
 #   comforts_test.sh PATH-TO-TAMAZKAZE SCRATCH-DIR
@@ -233,6 +235,55 @@ fi
 cleanup
 pid=
 logo=
+
+# 2b. A stop signal ends a held game at once, with the signal's status.
+step "a stop signal while held"
+folder four
+xlogo -geometry 100x100+1800+900 2>/dev/null &
+logo=$!
+logo_win=$(xdotool search --sync --onlyvisible --name '^xlogo$' | head -1)
+(cd four && exec "$game" --script ../focus.script 2>game.err) &
+pid=$!
+if await_window; then
+  xdotool windowactivate --sync "$win"
+  within 30 test -e four/s02.png || fail "held and stopped: the scripted game did not get going"
+  xdotool windowactivate --sync "$logo_win"
+  within 10 title_is "TAMAZKAZE (paused)" || fail "held and stopped: the window does not say it is paused"
+  kill -TERM "$pid"
+  await_exit 5
+  [[ "$status" == 143 ]] || fail "SIGTERM while held: status $status (143 at once expected)"
+  cmp -s four/High.dat "$game_dir/High.dat" || fail "SIGTERM while held: \"High.dat\" changed"
+fi
+cleanup
+pid=
+logo=
+
+# 2c. A stall is a hold: the process stopped for 3 s and continued runs on
+#     from the same cycle (the 3 s are added to the run's real time, not
+#     caught up in one burst), and --stats tells of it.
+step "a stall"
+folder five
+start=$(date +%s)
+(cd five && exec "$game" --start-time 12:00:00.00 --stats --script ../focus.script >stats.out 2>game.err) &
+pid=$!
+if await_window; then
+  xdotool windowactivate --sync "$win"
+  within 30 test -e five/s03.png || fail "stalled: the scripted game did not get going"
+  kill -STOP "$pid"
+  sleep 3
+  kill -CONT "$pid"
+  await_exit 90
+  end=$(date +%s)
+  [[ "$status" == 0 ]] || fail "the stalled game: status $status"
+  for i in $(seq -w 1 20); do
+    cmp -s "five/s$i.png" "refs2/s$i.png" || fail "shot s$i after the stall differs from the headless one"
+  done
+  ((end - start >= script_seconds + 3)) ||
+    fail "the game took $((end - start)) s: the stall was caught up instead of held"
+  grep -Eq "stalls held .*: [0-9]+, ([3-9]|[1-9][0-9])\." five/stats.out || fail "--stats does not tell of the stall: $(cat five/stats.out)"
+fi
+cleanup
+pid=
 
 # 3. With --no-focus-pause the game plays on in the background.
 step "--no-focus-pause"

@@ -31,10 +31,10 @@ std::string describe(const FrameStats& s) {
   char line[512];
   std::string out;
   const double perSecond = s.seconds > 0 ? static_cast<double>(s.presented) / s.seconds : 0;
-  std::snprintf(line, sizeof line, "pictures shown: %llu in %.1f s (%.1f per second)\n",
+  std::snprintf(line, sizeof line, "frames presented: %llu in %.1f s (%.1f per second)\n",
                 static_cast<unsigned long long>(s.presented), s.seconds, perSecond);
   out += line;
-  std::snprintf(line, sizeof line, "pictures drawn but never shown: %llu of %llu\n",
+  std::snprintf(line, sizeof line, "frames drawn but never presented: %llu of %llu\n",
                 static_cast<unsigned long long>(s.overtaken), static_cast<unsigned long long>(s.published));
   out += line;
   const LatenessHistogram& l = s.lateness;
@@ -44,8 +44,13 @@ std::string describe(const FrameStats& s) {
                 static_cast<unsigned long long>(l.count()), l.percentile(0.5), l.percentile(0.9), l.percentile(0.99),
                 l.maximum());
   out += line;
+  if (s.stalls > 0) {
+    std::snprintf(line, sizeof line, "stalls held (the process stopped or the machine suspended): %llu, %.1f s\n",
+                  static_cast<unsigned long long>(s.stalls), s.stalledSeconds);
+    out += line;
+  }
   if (s.firstFrameSeconds >= 0) {
-    std::snprintf(line, sizeof line, "first picture shown %.0f ms after the program started\n",
+    std::snprintf(line, sizeof line, "first frame presented %.0f ms after the program started\n",
                   s.firstFrameSeconds * 1000);
     out += line;
   }

@@ -31,11 +31,13 @@ class LatenessHistogram {
 
 struct FrameStats {
   std::uint64_t published = 0;    // pictures handed to the display thread
-  std::uint64_t overtaken = 0;    // of those, replaced by a newer one before it was shown
+  std::uint64_t overtaken = 0;    // of those, replaced by a newer one before it was presented
   std::uint64_t presented = 0;    // frames presented
   double seconds = 0;             // real time of the run
-  double firstFrameSeconds = -1;  // from program start to the first picture of the game shown
+  double firstFrameSeconds = -1;  // from program start to the game's first frame presented
   LatenessHistogram lateness;
+  std::uint64_t stalls = 0;   // wake-ups so late that machine time was held across them
+  double stalledSeconds = 0;  // the real time held so
 };
 
 // The figures as a few lines of text.

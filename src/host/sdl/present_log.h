@@ -1,7 +1,7 @@
 #pragma once
 // The log of pictures handed to the display, for the key-to-picture
 // benchmark: with TMZ_PRESENT_LOG set to a file name, a line "origin N"
-// gives machine time 0 on the steady clock (again whenever a hold moved
+// gives machine time 0 on the steady clock (again whenever a pause moved
 // it), and one line per picture the steady-clock time it was handed over,
 // in nanoseconds, and the picture rectangles redrawn (x,y,w,h).
 #include <chrono>

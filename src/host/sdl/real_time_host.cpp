@@ -39,11 +39,22 @@ void RealTimeHost::refreshKeysWaiting() {
 
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
   bool slept = false;
+  // When the thread planned to wake from its last sleep in this wait.
+  MachineTime planned = kNever;
   for (;;) {
     checkOpen();
     // How far machine time may have come in this wait: as far as the real
     // clock, but never past the deadline, however late the thread woke.
-    const MachineTime real = clock_.now();
+    MachineTime real = clock_.now();
+    // A wake-up far later than planned (the process was stopped, the
+    // machine suspended) is a hold: machine time does not move across it,
+    // so the game does not run the missed time at once, unseen.
+    if (const MachineTime stall = stallAfter(planned, real); stall > 0) {
+      clock_.holdFrom(planned);
+      real = clock_.now();
+      ++stats_.stalls;
+      stats_.stalledSeconds += cyclesToSeconds(stall);
+    }
     const MachineTime reached = std::max(now_, std::min(real, deadline));
     // The game rests here: what it has drawn goes to the display (or, when
     // this frame had its picture, at the next frame's start).
@@ -77,6 +88,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
       return;
     }
     slept = true;
+    planned = wake;
     // A pause or a resume wakes the wait too: the time to wake at changes.
     const std::uint64_t pauseChanges = pauseChanges_;
     inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {

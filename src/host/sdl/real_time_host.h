@@ -67,6 +67,8 @@ class RealTimeHost final : public Host {
   // The window was closed: every further call of the game thread throws
   // HostExit, and a waiting game thread wakes at once.
   void close();
+  // A stop signal ends a held game too: as a closed window.
+  void stopFromOutside() override { close(); }
   // Pauses the machine, or resumes it.
   void pause(bool paused);
   // Copies the newest published frame into `out` when it differs from it.

@@ -141,6 +141,8 @@ class WindowSession {
     stats_.published = fromGame.published;
     stats_.overtaken = fromGame.overtaken;
     stats_.lateness = fromGame.lateness;
+    stats_.stalls = fromGame.stalls;
+    stats_.stalledSeconds = fromGame.stalledSeconds;
     stats_.seconds = cyclesToSeconds(clock_.now());
     std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(stats_);
     if (speaker_ != nullptr) std::cout << describe(speaker_->stats());
@@ -198,7 +200,7 @@ class WindowSession {
         }
         break;
       case WindowKey::Scaling:
-        window_.setScaling(nextScaling(window_.scaling()));
+        window_.turnScaling();
         writeStandardErrorLine("scaling: " + std::string(scalingName(window_.scaling())));
         window_.showNotice(std::string(scalingName(window_.scaling())));
         redraw_ = true;

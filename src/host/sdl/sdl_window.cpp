@@ -7,6 +7,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "host/standard_error.h"
+
 namespace tmz {
 namespace {
 
@@ -19,13 +21,20 @@ constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
 constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
+// The largest whole multiple of 320 x 240 that fits the desktop (at least
+// 1); 0 when the desktop's size is not known.
+int largestScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
+  const int byWidth = usable.w / kAspectWidth, byHeight = (usable.h - kFrameAllowance) / kAspectHeight;
+  return std::max(1, std::min(byWidth, byHeight));
+}
+
 // The largest whole multiple of 320 x 240, up to three times, that fits the
 // desktop.
 int initialScale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 3;
-  const int byWidth = usable.w / kAspectWidth, byHeight = (usable.h - kFrameAllowance) / kAspectHeight;
-  return std::clamp(std::min(byWidth, byHeight), 1, 3);
+  const int largest = largestScale();
+  return largest == 0 ? 3 : std::min(largest, 3);
 }
 
 // Whether an OpenGL renderer draws on the processor (llvmpipe and the
@@ -89,6 +98,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   // A game in a window: let the desktop keep compositing.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (scale <= 0) scale = initialScale();
+  // A window larger than the desktop would open partly off the screen.
+  if (const int largest = largestScale(); largest > 0 && scale > largest) {
+    writeStandardErrorLine("--scale " + std::to_string(scale) + " does not fit the desktop: the window opens at " +
+                           std::to_string(largest) + " (" + std::to_string(kAspectWidth * largest) + " x " +
+                           std::to_string(kAspectHeight * largest) + ")");
+    scale = largest;
+  }
   self->windowedWidth_ = kAspectWidth * scale;
   self->windowedHeight_ = kAspectHeight * scale;
   self->fullscreen_ = fullscreen;
@@ -351,6 +367,14 @@ void SdlWindow::endNoticeIfDue() {
   if (notice_.empty() || std::chrono::steady_clock::now() < noticeEnds_) return;
   notice_.clear();
   showTitle();
+}
+
+void SdlWindow::turnScaling() {
+  int width = 0, height = 0;
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+  }
+  scaling_ = nextDistinctScaling(scaling_, width, height);
 }
 
 void SdlWindow::showTitle() {

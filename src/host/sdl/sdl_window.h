@@ -55,7 +55,7 @@ class SdlWindow {
   // Presents the picture that waited, once its time has come; true if it
   // did.
   bool presentIfDue();
-  // Shows the last picture again in full, after the window was uncovered,
+  // Presents the last frame again in full, after the window was uncovered,
   // resized or rescaled, paused or resumed, or the renderer lost its
   // textures.
   void redraw();
@@ -66,6 +66,9 @@ class SdlWindow {
   bool fullscreen() const { return fullscreen_; }
 
   void setScaling(Scaling scaling) { scaling_ = scaling; }
+  // The next way of scaling that shows the picture differently in the
+  // window as it is now.
+  void turnScaling();
   Scaling scaling() const { return scaling_; }
 
   // An empty icon leaves the desktop's own.

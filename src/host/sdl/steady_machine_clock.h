@@ -49,6 +49,11 @@ class SteadyMachineClock {
     std::lock_guard lock(mutex_);
     clock_.resume(nanos(Clock::now()));
   }
+  // A stall: machine time goes on from `t`, as if held since then.
+  void holdFrom(MachineTime t) {
+    std::lock_guard lock(mutex_);
+    clock_.holdFrom(t, nanos(Clock::now()));
+  }
 
  private:
   static constexpr std::chrono::hours kHorizon{1};

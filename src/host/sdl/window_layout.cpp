@@ -60,6 +60,15 @@ PictureArea pictureArea(Scaling scaling, int outputWidth, int outputHeight) {
   return fourByThree(outputWidth, outputHeight);
 }
 
+Scaling nextDistinctScaling(Scaling scaling, int outputWidth, int outputHeight) {
+  Scaling before = scaling;
+  for (Scaling next = nextScaling(scaling); next != scaling; next = nextScaling(next)) {
+    if (pictureArea(next, outputWidth, outputHeight) != pictureArea(before, outputWidth, outputHeight)) return next;
+    before = next;
+  }
+  return scaling;
+}
+
 Scaling nextScaling(Scaling scaling) {
   switch (scaling) {
     case Scaling::Aspect: return Scaling::Integer;

@@ -34,6 +34,12 @@ PictureArea pictureArea(Scaling scaling, int outputWidth, int outputHeight);
 // The mode that the scaling key turns to after `scaling`.
 Scaling nextScaling(Scaling scaling);
 
+// The mode after `scaling` that places the picture differently from the
+// mode before it in an output of that size (in a 960 x 720 window, whole
+// 4:3 blocks are square pixels, and one of them is skipped); `scaling`
+// itself when every mode looks the same.
+Scaling nextDistinctScaling(Scaling scaling, int outputWidth, int outputHeight);
+
 // How a player reads the mode ("4:3", "4:3 in whole blocks", "square pixels").
 std::string_view scalingName(Scaling scaling);
 

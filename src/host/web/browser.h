@@ -29,7 +29,7 @@ class Browser {
   // wakes the game (a key, the tab shown again); kUntilWoken sets no time.
   // 0 only lets the page handle what is waiting.
   virtual void sleep(double ms) = 0;
-  // Hands over the 320 x 200 picture, four bytes (red, green, blue, 255) a
+  // Presents the 320 x 200 frame, four bytes (red, green, blue, 255) a
   // pixel, of which only `changed` differs from the picture handed over
   // before; the page shows the newest at its next display frame.
   virtual void draw(std::span<const std::uint8_t> rgba, PictureRect changed) = 0;

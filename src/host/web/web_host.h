@@ -81,7 +81,7 @@ class WebHost final : public Host {
   // page had closed it.
   void callAtRest(std::function<void()> atRest);
 
-  // Hands over the picture as it is now, such as the last one when the game ends.
+  // Presents the frame as it is now, such as the last one when the game ends.
   void drawNow();
 
  private:
