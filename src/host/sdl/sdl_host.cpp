@@ -16,6 +16,7 @@
 
 #include "host/exit_status.h"
 #include "host/posix_files.h"
+#include "host/sdl/display_wake.h"
 #include "host/sdl/focus_pause.h"
 #include "host/sdl/present_log.h"
 #include "host/sdl/quiet_sound_library.h"
@@ -30,9 +31,6 @@
 
 namespace tmz {
 namespace {
-
-// The user event codes the game thread wakes this thread with.
-enum WakeCode : Sint32 { kFrameReady = 1, kGameEnded = 2 };
 
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -84,26 +82,19 @@ std::unique_ptr<SdlSpeaker> openSpeaker(const SteadyMachineClock& clock) {
   return speaker;
 }
 
-void pushWake(Uint32 type, WakeCode code) {
-  SDL_Event e{};
-  e.type = type;
-  e.user.code = code;
-  SDL_PushEvent(&e);
-}
-
 // The display thread's side of a window run: it waits for events, hands the
 // keys to the game thread, keeps the window's own keys, pauses the machine
 // while the window is away, and presents the frames the game publishes.
 class WindowSession {
  public:
   WindowSession(SdlHostOptions& options, SdlWindow& window, RealTimeHost& host, SdlSpeaker* speaker,
-                const SteadyMachineClock& clock, Uint32 wakeType)
+                const SteadyMachineClock& clock, DisplayWake& wake)
       : options_(options),
         window_(window),
         host_(host),
         speaker_(speaker),
         clock_(clock),
-        wakeType_(wakeType),
+        wake_(wake),
         gamepads_(SdlGamepads::start()),
         screenshots_(options.pictureFolder),
         presentLog_(clock) {}
@@ -121,8 +112,8 @@ class WindowSession {
         gamepads_->update(keys_);
         pressOrDrop();
       }
-      if (!got) got = SDL_PollEvent(&e) != 0;
-      for (; got; got = SDL_PollEvent(&e) != 0) handle(e);
+      if (!got) got = wake_.next(e);
+      for (; got; got = wake_.next(e)) handle(e);
       window_.endNoticeIfDue();
       if (!recordNoticeShown_ && options_.recordNotKept) {
         if (std::string why = options_.recordNotKept(); !why.empty()) {
@@ -156,8 +147,11 @@ class WindowSession {
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
-    const bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
-    if (!got && timeout < 0) {
+    const bool got = wake_.wait(e, timeout);
+    const unsigned wakes = wake_.takeWakes();
+    if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
+    if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
+    if (!got && timeout < 0 && wakes == 0) {
       // Without events the window cannot be served: end as if it was closed.
       std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
       host_.close();
@@ -170,9 +164,10 @@ class WindowSession {
     if (e.type == SDL_QUIT) {
       host_.close();
       running_ = false;
-    } else if (e.type == wakeType_) {
-      if (e.user.code == kGameEnded) running_ = false;
-      if (e.user.code == kFrameReady) newFrame_ = true;
+    } else if (wake_.handle(e)) {
+      const unsigned wakes = wake_.takeWakes();
+      if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
+      if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
     } else if (e.type == SDL_WINDOWEVENT) {
       onWindowEvent(e.window.event);
     } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
@@ -206,7 +201,7 @@ class WindowSession {
         redraw_ = true;
         break;
       case WindowKey::Screenshot:
-        host_.takeFrame(frame_);
+        host_.takeChanges(frame_, frameChanges_);
         try {
           const std::string path = screenshots_.save(frame_);
           writeStandardErrorLine("screenshot saved as " + path + " and " + wideScreenshotPath(path));
@@ -249,13 +244,14 @@ class WindowSession {
   // A new frame (or one a screenshot took) is presented where it changed;
   // an uncovered, resized or rescaled window is drawn again in full.
   void present() {
-    if (newFrame_) host_.takeFrame(frame_);
+    if (newFrame_) host_.takeChanges(frame_, frameChanges_);
     newFrame_ = false;
     if (!running_) return;
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
       const auto handedOver = std::chrono::steady_clock::now();
-      presentLog_.presented(clock_, handedOver, window_.present(frame_));
+      presentLog_.presented(clock_, handedOver, window_.present(frame_, frameChanges_));
+      frameChanges_.clear();
       if (stats_.presented++ == 0) {
         stats_.firstFrameSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
@@ -271,7 +267,7 @@ class WindowSession {
   RealTimeHost& host_;
   SdlSpeaker* speaker_;
   const SteadyMachineClock& clock_;
-  const Uint32 wakeType_;
+  DisplayWake& wake_;
   std::unique_ptr<SdlGamepads> gamepads_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
@@ -285,6 +281,7 @@ class WindowSession {
   bool newFrame_ = false;
   bool redraw_ = false;
   Picture frame_;
+  std::vector<PictureRect> frameChanges_;  // in frame_ since it was last presented
   std::uint64_t presentedVersion_ = 0;
 };
 
@@ -304,7 +301,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
-  const Uint32 wakeType = SDL_RegisterEvents(1);
+  DisplayWake wake(window->sdlWindow(), SDL_RegisterEvents(1));
   SDL_StartTextInput();
 
   // Machine time 0 is now, as the game starts.
@@ -316,8 +313,8 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
   PosixFiles folderFiles;
   RealTimeHost host(
-      clock, std::move(options.script), timeOfDay, std::move(speakerOut),
-      [wakeType] { pushWake(wakeType, kFrameReady); }, options.files ? *options.files : folderFiles);
+      clock, std::move(options.script), timeOfDay, std::move(speakerOut), [&wake] { wake.frameReady(); },
+      options.files ? *options.files : folderFiles);
 
   int status = 0;
   std::exception_ptr failure;
@@ -327,11 +324,11 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     } catch (...) {
       failure = std::current_exception();
     }
-    pushWake(wakeType, kGameEnded);
+    wake.gameEnded();
   });
 
   {
-    WindowSession session(options, *window, host, speaker.get(), clock, wakeType);
+    WindowSession session(options, *window, host, speaker.get(), clock, wake);
     session.run();
     gameThread.join();
     if (options.stats) session.printStats();

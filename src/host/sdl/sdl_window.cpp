@@ -184,14 +184,24 @@ std::string SdlWindow::pathName() const {
 }
 
 const std::vector<PictureRect>& SdlWindow::present(const Picture& picture) {
+  if (!presentedOnce_) return present(picture, {kWholePicture});
+  findChanges(presented_, picture, found_);
+  return present(picture, found_);
+}
+
+const std::vector<PictureRect>& SdlWindow::present(const Picture& picture, const std::vector<PictureRect>& changed) {
   const bool whole = !presentedOnce_;
   if (whole) {
     changes_.assign(1, kWholePicture);
+    presented_ = picture;
   } else {
-    findChanges(presented_, picture, changes_);
-    if (changes_.empty()) return changes_;
+    if (changed.empty()) {
+      changes_.clear();
+      return changes_;
+    }
+    changes_ = changed;
+    copyRects(picture, changes_, presented_);
   }
-  presented_ = picture;
   presentedOnce_ = true;
   if (renderer_ != nullptr) {
     showRendererPaced();

@@ -49,6 +49,10 @@ class SdlWindow {
   // Presents `picture`, redrawing what differs from the frame presented before.
   // Returns the parts of the picture that were redrawn (for logs).
   const std::vector<PictureRect>& present(const Picture& picture);
+  // The same, where `changed` covers everything in which `picture`
+  // differs from the frame presented before (empty: nothing did), so only
+  // that is looked at and copied.
+  const std::vector<PictureRect>& present(const Picture& picture, const std::vector<PictureRect>& changed);
   // Milliseconds until a picture that waits for the next refresh can be
   // presented; -1 when none waits.
   int msUntilPresent() const;
@@ -89,6 +93,8 @@ class SdlWindow {
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
+  // SDL's window, for what needs the window system under it.
+  SDL_Window* sdlWindow() const { return window_; }
 
  private:
   SdlWindow() = default;
@@ -117,6 +123,7 @@ class SdlWindow {
   bool presentedOnce_ = false;
   OutputColors colors_{};
   std::vector<PictureRect> changes_;
+  std::vector<PictureRect> found_;
 
   // The surface path: the surface and the picture's place the scaler and
   // the colours were set up for.

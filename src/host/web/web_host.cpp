@@ -66,16 +66,14 @@ PictureRect changedRect(const Picture& before, const Picture& after) {
 
 WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files,
                  Timing timing)
-    : browser_(browser),
-      script_(std::move(script)),
-      onVirtualTime_(script_.active() || timing == Timing::Virtual),
-      startTimeOfDay_(startTimeOfDay),
-      files_(files),
+    : VirtualTimeHost(std::move(script), startTimeOfDay, &files),
+      browser_(browser),
+      onVirtualTime_(scriptActive() || timing == Timing::Virtual),
       clock_(browser.nowMs()),
       lastYieldMs_(browser.nowMs()) {
-  // On virtual time, poll points ask only for a due key; played, the host is asked
-  // at every poll point, which also presents a due frame.
-  if (onVirtualTime_) setKeysWaiting(script_.keyDue(now_));
+  // On virtual time, poll points ask only for a due key; played, the host
+  // is asked at every poll point.
+  if (!onVirtualTime_) setKeysWaiting(true);
 }
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
@@ -89,8 +87,7 @@ void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 
 void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
   try {
-    script_.waitVirtual(now_, deadline, picture_, keys);
-    setKeysWaiting(script_.keyDue(now_));
+    VirtualTimeHost::waitUntil(deadline, keys);
   } catch (const HostExit&) {
     drawNow();
     throw;
@@ -133,8 +130,7 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
 
 void WebHost::takeKeys(std::vector<KeyPress>& keys) {
   if (onVirtualTime_) {
-    if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
-    setKeysWaiting(script_.keyDue(now_));
+    VirtualTimeHost::takeKeys(keys);
     return;
   }
   keys.insert(keys.end(), arrived_.begin(), arrived_.end());
@@ -147,7 +143,7 @@ void WebHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 }
 
 void WebHost::pressKey(const KeyPress& key) {
-  if (!script_.active()) arrived_.push_back(key);
+  if (!scriptActive()) arrived_.push_back(key);
 }
 
 void WebHost::setVisible(bool visible) {
@@ -193,6 +189,7 @@ void WebHost::restIfAsked() {
 }
 
 void WebHost::drawNow() {
+  const Picture* picture_ = picture();
   if (picture_ == nullptr || (shown_ && picture_->version == shownVersion_)) return;
   PictureRect changed{0, 0, kScreenWidth, kScreenHeight};
   if (shown_) {

@@ -23,6 +23,7 @@
 
 #include "host/host.h"
 #include "host/script.h"
+#include "host/virtual_time_host.h"
 #include "host/web/browser.h"
 #include "host/web/tab_clock.h"
 #include "host/web/web_speaker.h"
@@ -40,7 +41,7 @@ void toRgba(const Picture& picture, PictureRect rect, RgbaPicture& rgba);
 // that differs, the whole picture when the palettes do.
 PictureRect changedRect(const Picture& before, const Picture& after);
 
-class WebHost final : public Host {
+class WebHost final : public VirtualTimeHost {
  public:
   // With no script, the player's keys on the page's clock; with one, its
   // keys on virtual time. `browser` and `files` outlive the host.
@@ -48,13 +49,9 @@ class WebHost final : public Host {
   WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files,
           Timing timing = Timing::Real);
 
-  MachineTime now() override { return now_; }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
   void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override { picture_ = &picture; }
-  Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override { return files_; }
   void writeErrorLine(std::string_view line) override { browser_.writeErrorLine(line); }
 
   bool onVirtualTime() const { return onVirtualTime_; }
@@ -92,13 +89,8 @@ class WebHost final : public Host {
   void restIfAsked();
 
   Browser& browser_;
-  ScriptRunner script_;
   const bool onVirtualTime_;
-  const Hundredths startTimeOfDay_;
-  Files& files_;
-  const Picture* picture_ = nullptr;
   TabClock clock_;
-  MachineTime now_ = 0;
 
   std::vector<KeyPress> arrived_;
   std::unique_ptr<WebSpeaker> speaker_;
