@@ -189,21 +189,21 @@ void WebHost::restIfAsked() {
 }
 
 void WebHost::drawNow() {
-  const Picture* picture_ = picture();
-  if (picture_ == nullptr || (shown_ && picture_->version == shownVersion_)) return;
+  const Picture* drawn = picture();
+  if (drawn == nullptr || (shown_ && drawn->version == shownVersion_)) return;
   PictureRect changed{0, 0, kScreenWidth, kScreenHeight};
   if (shown_) {
-    changed = changedRect(*shown_, *picture_);
+    changed = changedRect(*shown_, *drawn);
   } else {
     shown_ = std::make_unique<Picture>();
   }
-  shownVersion_ = picture_->version;
+  shownVersion_ = drawn->version;
   if (changed.empty()) return;
-  shown_->palette = picture_->palette;
+  shown_->palette = drawn->palette;
   const std::size_t from = static_cast<std::size_t>(changed.y) * kScreenWidth;
-  std::memcpy(shown_->pixels.data() + from, picture_->pixels.data() + from,
+  std::memcpy(shown_->pixels.data() + from, drawn->pixels.data() + from,
               static_cast<std::size_t>(changed.height) * kScreenWidth);
-  toRgba(*picture_, changed, *rgba_);
+  toRgba(*drawn, changed, *rgba_);
   browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()), changed);
 }
 
