@@ -5,7 +5,7 @@
 //    anchor page that only draws a 320 x 200 canvas on every animation frame;
 //  - the first frame's time and the page's size.
 //
-//   node bench/page_cpu.mjs SITE_DIR NATIVE_PROGRAM GAME_DIR [ROUNDS]
+//   [TMZ_BENCH_REPLAY=FILE.tmzrec] node bench/page_cpu.mjs SITE_DIR NATIVE_PROGRAM GAME_DIR [ROUNDS]
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -36,6 +36,10 @@ function serve(root) {
     const url = new URL(request.url, 'http://x');
     if (url.pathname === '/anchor.html') {
       response.writeHead(200, { 'Content-Type': 'text/html' }).end(ANCHOR);
+      return;
+    }
+    if (url.pathname === '/bench.tmzrec' && process.env.TMZ_BENCH_REPLAY) {
+      response.writeHead(200, { 'Content-Type': 'text/plain' }).end(readFileSync(process.env.TMZ_BENCH_REPLAY));
       return;
     }
     const path = resolve(root, '.' + decodeURIComponent(url.pathname));
@@ -124,8 +128,9 @@ try {
   }
   console.log(`first frame: ${show(stats(first), 0)} ms from the start of the page's load`);
 
-  // CPU while playing at speed 8 (a recorded game replayed at real speed,
-  // when given), against the anchor page, in alternating rounds.
+  // CPU while playing (a recorded game, TMZ_BENCH_REPLAY, replayed at real
+  // speed from its first level on; else the menu), against the anchor page,
+  // in alternating rounds.
   const replay = process.env.TMZ_BENCH_REPLAY;
   const measure = async (url, ready) => {
     await page.goto(url);
@@ -142,8 +147,8 @@ try {
   const anchor = [];
   for (let r = 0; r < rounds; r++) {
     anchor.push(await measure(`${origin}/anchor.html`));
-    game.push(await measure(replay ? `${origin}/tamazkaze.html?replay=${encodeURIComponent(replay)}`
-                                   : `${origin}/tamazkaze.html`, () => window.tamazkaze.framesDrawn > 0));
+    game.push(await measure(replay ? `${origin}/tamazkaze.html?replay=/bench.tmzrec&round=${r}` : `${origin}/tamazkaze.html`,
+                            replay ? () => window.tamazkaze.entry === 'playLoop' : () => window.tamazkaze.framesDrawn > 0));
   }
   const total = (m) => 100 * (m.renderer + m.gpu);
   console.log(`CPU, renderer + GPU process, % of one core: page ${show(stats(game.map(total)))},` +
