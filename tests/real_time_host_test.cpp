@@ -80,19 +80,71 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   EXPECT_EQ(shown.pixels[0], 1);
   EXPECT_EQ(wakes, 1);
 
-  // A second change in the same frame waits for the next frame's start,
-  // and goes out then, inside the wait.
+  // A second change in the same frame waits for the next frame. A wait
+  // that ends in that frame leaves it to the game's next rest there, so it
+  // goes out with what the game draws as it wakes, not in that one's place.
   drawn.pixels[0] = 2;
   ++drawn.version;
   host.waitUntil(millisecondsToCycles(2), keys);
   EXPECT_FALSE(host.takeFrame(shown));
   host.waitUntil(frameStart(1) + 1, keys);
+  EXPECT_FALSE(host.takeFrame(shown));
+  // A wait as short as the retrace window passes at once, at rest or not.
+  host.waitUntil(frameStart(1) + 1 + FramePacer::kShortestSleep, keys);
+  EXPECT_EQ(host.now(), frameStart(1) + 1 + FramePacer::kShortestSleep);
+  EXPECT_FALSE(host.takeFrame(shown));
+  drawn.pixels[1] = 3;
+  ++drawn.version;
+  host.waitUntil(frameStart(1) + 1000, keys);
   EXPECT_TRUE(host.takeFrame(shown));
   EXPECT_EQ(shown.pixels[0], 2);
+  EXPECT_EQ(shown.pixels[1], 3);
+
+  // A change that waits through a wait lasting past the next frame goes
+  // out at that frame's start, inside the wait.
+  drawn.pixels[0] = 4;
+  ++drawn.version;
+  host.waitUntil(frameStart(3) + 1, keys);
+  EXPECT_TRUE(host.takeFrame(shown));
+  EXPECT_EQ(shown.pixels[0], 4);
 
   const FrameStats stats = host.stats();
-  EXPECT_EQ(stats.published, 2u);
+  EXPECT_EQ(stats.published, 3u);
   EXPECT_EQ(stats.overtaken, 0u);
+}
+
+TEST(RealTimeHost, TheDisplaysCopyFollowsEveryFrameFromTheChangesAlone) {
+  // On a stepped clock, a frame a wait: the game draws here and there,
+  // changes the palette once, and the display takes the frames only now
+  // and then, so changes pile up between takes; its copy is the game's
+  // picture each time, and the parts it is told of cover every difference.
+  SteadyMachineClock clock{SteadyMachineClock::Stepped{}};
+  MemoryFiles files;
+  RealTimeHost host(clock, {}, 0, {}, {}, files);
+  Picture drawn, shown, presented;
+  host.attachPicture(drawn);
+  std::vector<KeyPress> keys;
+  std::vector<PictureRect> changed;
+  const auto draw = [&](std::size_t at, std::uint8_t v) {
+    drawn.pixels[at] = v;
+    ++drawn.version;
+  };
+  for (int frame = 1; frame <= 40; ++frame) {
+    draw(static_cast<std::size_t>(frame * 997) % drawn.pixels.size(), static_cast<std::uint8_t>(frame));
+    if (frame % 7 == 0) draw(static_cast<std::size_t>(frame * 331) % drawn.pixels.size(), 200);
+    if (frame == 20) {
+      drawn.palette[5] = 63;
+      ++drawn.version;
+    }
+    host.waitUntil(frameStart(static_cast<std::uint64_t>(frame)), keys);
+    if (frame % 3 != 0) continue;
+    ASSERT_TRUE(host.takeChanges(shown, changed));
+    EXPECT_EQ(shown.pixels, drawn.pixels) << "frame " << frame;
+    EXPECT_EQ(shown.palette, drawn.palette) << "frame " << frame;
+    copyRects(shown, changed, presented);
+    EXPECT_EQ(presented.pixels, shown.pixels) << "frame " << frame;
+    changed.clear();
+  }
 }
 
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {

@@ -34,6 +34,18 @@ std::uint64_t changedTiles(const Picture& a, const Picture& b, int row) {
 
 bool has(std::uint64_t mask, int column) { return ((mask >> column) & 1U) != 0; }
 
+PictureRect boundingBox(const std::vector<PictureRect>& rects) {
+  PictureRect box = rects.front();
+  for (const PictureRect& r : rects) {
+    const int right = std::max(box.x + box.w, r.x + r.w), bottom = std::max(box.y + box.h, r.y + r.h);
+    box.x = std::min(box.x, r.x);
+    box.y = std::min(box.y, r.y);
+    box.w = right - box.x;
+    box.h = bottom - box.y;
+  }
+  return box;
+}
+
 }  // namespace
 
 void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects) {
@@ -67,17 +79,25 @@ void findChanges(const Picture& shown, const Picture& next, std::vector<PictureR
     }
     openAt = openHere;
   }
-  if (out.size() > maxRects) {
-    PictureRect box = out.front();
-    for (const PictureRect& r : out) {
-      const int right = std::max(box.x + box.w, r.x + r.w), bottom = std::max(box.y + box.h, r.y + r.h);
-      box.x = std::min(box.x, r.x);
-      box.y = std::min(box.y, r.y);
-      box.w = right - box.x;
-      box.h = bottom - box.y;
+  if (out.size() > maxRects) out.assign(1, boundingBox(out));
+}
+
+void copyRects(const Picture& from, const std::vector<PictureRect>& rects, Picture& to) {
+  for (const PictureRect& r : rects) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto at = static_cast<std::size_t>(y * kScreenWidth + r.x);
+      std::memcpy(&to.pixels[at], &from.pixels[at], static_cast<std::size_t>(r.w));
     }
-    out.assign(1, box);
   }
+  to.palette = from.palette;
+  to.version = from.version;
+}
+
+void addChanges(std::vector<PictureRect>& into, const std::vector<PictureRect>& more, std::size_t maxRects) {
+  if (more.empty()) return;
+  if (into.size() == 1 && into[0] == kWholePicture) return;
+  into.insert(into.end(), more.begin(), more.end());
+  if (into.size() > maxRects) into.assign(1, boundingBox(into));
 }
 
 }  // namespace tmz

@@ -21,4 +21,12 @@ inline constexpr PictureRect kWholePicture{0, 0, kScreenWidth, kScreenHeight};
 // nothing did). More than `maxRects` rectangles become their bounding box.
 void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects = 16);
 
+// Makes `to` the picture `from` where `rects` cover every difference
+// between them: those parts, the palette and the version.
+void copyRects(const Picture& from, const std::vector<PictureRect>& rects, Picture& to);
+
+// Adds `more` to the changes in `into`; more than `maxRects` rectangles
+// become their bounding box.
+void addChanges(std::vector<PictureRect>& into, const std::vector<PictureRect>& more, std::size_t maxRects = 16);
+
 }  // namespace tmz

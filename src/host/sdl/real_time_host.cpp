@@ -38,6 +38,18 @@ void RealTimeHost::refreshKeysWaiting() {
 }
 
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkOpen();
+  if (FramePacer::passesAtOnce(now_, deadline) && !(script_.active() && script_.nextTime() <= deadline)) {
+    // Too short to sleep: the keys that came meanwhile, if any, and on.
+    std::lock_guard lock(inputMutex_);
+    if (!paused_ && !arrived_.empty()) {
+      keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+      arrived_.clear();
+    }
+    now_ = deadline;
+    refreshKeysWaitingLocked();
+    return;
+  }
   bool slept = false;
   // When the thread planned to wake from its last sleep in this wait.
   MachineTime planned = kNever;
@@ -57,8 +69,9 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     }
     const MachineTime reached = std::max(now_, std::min(real, deadline));
     // The game rests here: what it has drawn goes to the display (or, when
-    // this frame had its picture, at the next frame's start).
-    publish(reached);
+    // this frame had its picture, in the next frame). Once the wait is
+    // over the game draws next, so nothing is sent as it ends.
+    if (!slept || reached < deadline) publish(reached);
     if (script_.active() && script_.nextTime() <= reached) {
       now_ = std::max(now_, script_.nextTime());
       if (std::optional<KeyPress> key = script_.runDue(now_, picture_)) {
@@ -70,7 +83,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     }
     MachineTime wake = deadline;
     if (script_.active()) wake = std::min(wake, script_.nextTime());
-    if (unpublishedChange()) wake = std::min(wake, pacer_.nextFrameStart());
+    if (picture_ != nullptr) wake = std::min(wake, pacer_.wakeToPresent(*picture_, deadline));
 
     std::unique_lock lock(inputMutex_);
     checkOpen();
@@ -91,7 +104,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     planned = wake;
     // A pause or a resume wakes the wait too: the time to wake at changes.
     const std::uint64_t pauseChanges = pauseChanges_;
-    inputArrived_.wait_until(lock, clock_.timeOf(wake), [&] {
+    clock_.sleepUntil(lock, inputArrived_, wake, [&] {
       return (!paused_ && !arrived_.empty()) || pauseChanges_ != pauseChanges ||
              closed_.load(std::memory_order_acquire);
     });
@@ -121,9 +134,12 @@ void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 
 void RealTimeHost::publish(MachineTime t) {
   if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
+  // Only what changed is copied, and the display is told what that was.
+  findChanges(published_, *picture_, found_);
   {
     std::lock_guard lock(pictureMutex_);
-    published_ = *picture_;
+    copyRects(*picture_, found_, published_);
+    addChanges(untaken_, found_);
   }
   pacer_.presented(*picture_, t);
   ++stats_.published;
@@ -175,6 +191,16 @@ bool RealTimeHost::takeFrame(Picture& out) {
   std::lock_guard lock(pictureMutex_);
   if (published_.version == out.version) return false;
   out = published_;
+  return true;
+}
+
+bool RealTimeHost::takeChanges(Picture& out, std::vector<PictureRect>& changed) {
+  frameWaiting_.store(false);
+  std::lock_guard lock(pictureMutex_);
+  if (published_.version == out.version) return false;
+  copyRects(published_, untaken_, out);
+  addChanges(changed, untaken_);
+  untaken_.clear();
   return true;
 }
 

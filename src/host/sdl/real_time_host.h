@@ -12,7 +12,9 @@
 // The picture is handed over when the game is about to wait, so the display
 // gets what the game has drawn when it rests, never a step half drawn: at
 // most one picture per emulated frame, and a change drawn in a frame that
-// already had its picture goes out at the next frame's start.
+// already had its picture goes out in the next one (FramePacer says when).
+// A wait as short as the retrace window is not slept: machine time moves
+// on at once, so the game wakes once a frame.
 //
 // The display thread can pause the whole machine (while the window is in
 // the background): the clock stops, keys wait, and the game, at its next
@@ -37,6 +39,7 @@
 #include "host/host.h"
 #include "host/script.h"
 #include "host/sdl/frame_stats.h"
+#include "host/sdl/picture_changes.h"
 #include "host/sdl/steady_machine_clock.h"
 
 namespace tmz {
@@ -73,6 +76,10 @@ class RealTimeHost final : public Host {
   void pause(bool paused);
   // Copies the newest published frame into `out` when it differs from it.
   bool takeFrame(Picture& out);
+  // The same for the display's own copy, `out` being the picture of every
+  // call before: only the parts changed since then are copied, and added
+  // to `changed`.
+  bool takeChanges(Picture& out, std::vector<PictureRect>& changed);
 
   // The pictures published and overtaken and the wake-up lateness; read
   // once the game thread has ended.
@@ -87,7 +94,6 @@ class RealTimeHost final : public Host {
   // Hands the picture over when it changed and a new frame began since the
   // last hand-over, so the display gets at most one picture per frame.
   void publish(MachineTime t);
-  bool unpublishedChange() const { return picture_ != nullptr && pacer_.changed(*picture_); }
 
   SteadyMachineClock& clock_;
   ScriptRunner script_;
@@ -110,7 +116,10 @@ class RealTimeHost final : public Host {
   std::uint64_t pauseChanges_ = 0;  // guarded by inputMutex_
 
   std::mutex pictureMutex_;
-  Picture published_;  // guarded by pictureMutex_
+  Picture published_;  // written under pictureMutex_ by the game thread, which alone may read it without
+  // What changed in published_ since takeChanges last took it.
+  std::vector<PictureRect> untaken_;  // guarded by pictureMutex_
+  std::vector<PictureRect> found_;    // game thread only
   std::atomic<bool> frameWaiting_{false};
 };
 

@@ -16,6 +16,7 @@
 
 #include "host/exit_status.h"
 #include "host/posix_files.h"
+#include "host/sdl/display_wake.h"
 #include "host/sdl/focus_pause.h"
 #include "host/sdl/present_log.h"
 #include "host/sdl/quiet_sound_library.h"
@@ -30,9 +31,6 @@
 
 namespace tmz {
 namespace {
-
-// The user event codes the game thread wakes this thread with.
-enum WakeCode : Sint32 { kFrameReady = 1, kGameEnded = 2 };
 
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -84,29 +82,26 @@ std::unique_ptr<SdlSpeaker> openSpeaker(const SteadyMachineClock& clock) {
   return speaker;
 }
 
-void pushWake(Uint32 type, WakeCode code) {
-  SDL_Event e{};
-  e.type = type;
-  e.user.code = code;
-  SDL_PushEvent(&e);
-}
-
 // The display thread's side of a window run: it waits for events, hands the
 // keys to the game thread, keeps the window's own keys, pauses the machine
 // while the window is away, and presents the frames the game publishes.
 class WindowSession {
  public:
   WindowSession(SdlHostOptions& options, SdlWindow& window, RealTimeHost& host, SdlSpeaker* speaker,
-                const SteadyMachineClock& clock, Uint32 wakeType)
+                const SteadyMachineClock& clock, DisplayWake& wake)
       : options_(options),
         window_(window),
         host_(host),
         speaker_(speaker),
         clock_(clock),
-        wakeType_(wakeType),
+        wake_(wake),
         gamepads_(SdlGamepads::start()),
         screenshots_(options.pictureFolder),
-        presentLog_(clock) {}
+        presentLog_(clock) {
+    keyboard_.setKeyMap(keyMapPresses(options.settings.keys));
+    muted_ = options.settings.mute;
+    if (speaker_ != nullptr) speaker_->setVolume(muted_ ? 0 : options.settings.volume);
+  }
   ~WindowSession() { gamepads_.reset(); }
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
@@ -121,8 +116,8 @@ class WindowSession {
         gamepads_->update(keys_);
         pressOrDrop();
       }
-      if (!got) got = SDL_PollEvent(&e) != 0;
-      for (; got; got = SDL_PollEvent(&e) != 0) handle(e);
+      if (!got) got = wake_.next(e);
+      for (; got; got = wake_.next(e)) handle(e);
       window_.endNoticeIfDue();
       if (!recordNoticeShown_ && options_.recordNotKept) {
         if (std::string why = options_.recordNotKept(); !why.empty()) {
@@ -133,6 +128,16 @@ class WindowSession {
       followPause();
       present();
     }
+  }
+
+  // The settings as the window leaves them.
+  WindowSettings settings() const {
+    WindowSettings s = options_.settings;
+    s.fullscreen = window_.fullscreen();
+    s.scaling = window_.scaling();
+    window_.windowedSize(s.windowWidth, s.windowHeight);
+    s.mute = muted_;
+    return s;
   }
 
   // The frame-pacing figures, once the game thread has ended.
@@ -156,8 +161,11 @@ class WindowSession {
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
-    const bool got = (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) != 0;
-    if (!got && timeout < 0) {
+    const bool got = wake_.wait(e, timeout);
+    const unsigned wakes = wake_.takeWakes();
+    if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
+    if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
+    if (!got && timeout < 0 && wakes == 0) {
       // Without events the window cannot be served: end as if it was closed.
       std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
       host_.close();
@@ -170,14 +178,23 @@ class WindowSession {
     if (e.type == SDL_QUIT) {
       host_.close();
       running_ = false;
-    } else if (e.type == wakeType_) {
-      if (e.user.code == kGameEnded) running_ = false;
-      if (e.user.code == kFrameReady) newFrame_ = true;
+    } else if (wake_.handle(e)) {
+      const unsigned wakes = wake_.takeWakes();
+      if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
+      if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
     } else if (e.type == SDL_WINDOWEVENT) {
       onWindowEvent(e.window.event);
     } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
       if (e.key.repeat == 0) onWindowKey(*windowKey(e.key.keysym));
+    } else if (awaitingKey_ && (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+      awaitingKey_ = false;
+      resumeNow_ = true;
+      dropText_ = e.type == SDL_KEYDOWN;
+      window_.setPrompt(false);
+    } else if (e.type == SDL_TEXTINPUT && dropText_) {
+      dropText_ = false;  // the text of the key that resumed
     } else if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) {
+      dropText_ = false;
       keyboard_.read(e, keys_);
       press();
     } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
@@ -194,6 +211,11 @@ class WindowSession {
 
   void onWindowKey(WindowKey key) {
     switch (key) {
+      case WindowKey::Mute:
+        muted_ = !muted_;
+        if (speaker_ != nullptr) speaker_->setVolume(muted_ ? 0 : options_.settings.volume);
+        window_.showNotice(muted_ ? "sound off" : "sound on");
+        break;
       case WindowKey::Fullscreen:
         if (!window_.toggleFullscreen()) {
           writeStandardErrorLine(std::string("cannot switch the whole screen on or off: ") + SDL_GetError());
@@ -206,7 +228,7 @@ class WindowSession {
         redraw_ = true;
         break;
       case WindowKey::Screenshot:
-        host_.takeFrame(frame_);
+        host_.takeChanges(frame_, frameChanges_);
         try {
           const std::string path = screenshots_.save(frame_);
           writeStandardErrorLine("screenshot saved as " + path + " and " + wideScreenshotPath(path));
@@ -231,9 +253,23 @@ class WindowSession {
   // Pauses or resumes the machine when the reasons changed. The speaker
   // falls silent before the clock stops, and sounds again after it runs on,
   // so its stream and machine time stay in step.
+  //
+  // Back from the background the machine stays paused until the first key
+  // or click, which the game does not get: the player's hand is on the
+  // keys before the worm moves again.
   void followPause() {
-    if (pauseReasons_.any() == paused_) return;
-    paused_ = pauseReasons_.any();
+    const bool away = pauseReasons_.any();
+    if (away) {
+      awaitingKey_ = false;
+    } else if (paused_ && !awaitingKey_ && !resumeNow_) {
+      awaitingKey_ = true;
+      window_.setPrompt(true);
+      redraw_ = true;
+      return;
+    }
+    resumeNow_ = false;
+    if ((away || awaitingKey_) == paused_) return;
+    paused_ = away || awaitingKey_;
     if (paused_) {
       if (speaker_ != nullptr) speaker_->hold(true);
       host_.pause(true);
@@ -249,13 +285,14 @@ class WindowSession {
   // A new frame (or one a screenshot took) is presented where it changed;
   // an uncovered, resized or rescaled window is drawn again in full.
   void present() {
-    if (newFrame_) host_.takeFrame(frame_);
+    if (newFrame_) host_.takeChanges(frame_, frameChanges_);
     newFrame_ = false;
     if (!running_) return;
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
       const auto handedOver = std::chrono::steady_clock::now();
-      presentLog_.presented(clock_, handedOver, window_.present(frame_));
+      presentLog_.presented(clock_, handedOver, window_.present(frame_, frameChanges_));
+      frameChanges_.clear();
       if (stats_.presented++ == 0) {
         stats_.firstFrameSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
@@ -271,7 +308,7 @@ class WindowSession {
   RealTimeHost& host_;
   SdlSpeaker* speaker_;
   const SteadyMachineClock& clock_;
-  const Uint32 wakeType_;
+  DisplayWake& wake_;
   std::unique_ptr<SdlGamepads> gamepads_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
@@ -281,10 +318,15 @@ class WindowSession {
   PauseReasons pauseReasons_;
   bool paused_ = false;
   bool recordNoticeShown_ = false;
+  bool muted_ = false;
+  bool awaitingKey_ = false;  // paused after the background, until a key or click
+  bool resumeNow_ = false;    // that key or click came
+  bool dropText_ = false;
   bool running_ = true;
   bool newFrame_ = false;
   bool redraw_ = false;
   Picture frame_;
+  std::vector<PictureRect> frameChanges_;  // in frame_ since it was last presented
   std::uint64_t presentedVersion_ = 0;
 };
 
@@ -297,14 +339,17 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   SdlLibrary library;
   std::string error;
   std::unique_ptr<SdlWindow> window;
-  if (startVideo(error)) window = SdlWindow::open(options.scale, options.fullscreen, error);
+  if (startVideo(error)) {
+    window = SdlWindow::open(options.scale, options.fullscreen, error, options.settings.windowWidth,
+                             options.settings.windowHeight);
+  }
   if (!window) {
     std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
     return exit_status::kNoWindow;
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
-  const Uint32 wakeType = SDL_RegisterEvents(1);
+  DisplayWake wake(window->sdlWindow(), SDL_RegisterEvents(1));
   SDL_StartTextInput();
 
   // Machine time 0 is now, as the game starts.
@@ -316,8 +361,8 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
   PosixFiles folderFiles;
   RealTimeHost host(
-      clock, std::move(options.script), timeOfDay, std::move(speakerOut),
-      [wakeType] { pushWake(wakeType, kFrameReady); }, options.files ? *options.files : folderFiles);
+      clock, std::move(options.script), timeOfDay, std::move(speakerOut), [&wake] { wake.frameReady(); },
+      options.files ? *options.files : folderFiles);
 
   int status = 0;
   std::exception_ptr failure;
@@ -327,14 +372,15 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     } catch (...) {
       failure = std::current_exception();
     }
-    pushWake(wakeType, kGameEnded);
+    wake.gameEnded();
   });
 
   {
-    WindowSession session(options, *window, host, speaker.get(), clock, wakeType);
+    WindowSession session(options, *window, host, speaker.get(), clock, wake);
     session.run();
     gameThread.join();
     if (options.stats) session.printStats();
+    if (options.keepSettings) options.keepSettings(session.settings());
   }
   speaker.reset();
   window.reset();

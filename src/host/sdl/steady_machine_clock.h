@@ -5,7 +5,9 @@
 // Read from the game thread, the display thread and the audio callback;
 // paused and resumed by the display thread. Its mutex is taken last: no
 // other lock is taken while it is held.
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "host/machine_clock.h"
@@ -17,12 +19,32 @@ class SteadyMachineClock {
   using Clock = std::chrono::steady_clock;
 
   SteadyMachineClock() : clock_(nanos(Clock::now())) {}
+  // A clock for tests, on a real time of its own that starts at 0 and
+  // moves only when a waiter sleeps, straight to the end of its sleep: a
+  // host on it runs through minutes of play at once, the same way each
+  // time. Not to be paused while a waiter sleeps on it.
+  struct Stepped {};
+  explicit SteadyMachineClock(Stepped) : stepped_(true), clock_(0) {}
   SteadyMachineClock(const SteadyMachineClock&) = delete;
   SteadyMachineClock& operator=(const SteadyMachineClock&) = delete;
 
   MachineTime now() const {
     std::lock_guard lock(mutex_);
-    return clock_.at(nanos(Clock::now()));
+    return clock_.at(real());
+  }
+
+  // Sleeps the caller until machine time `t`, or until `woken()` holds
+  // after a notify of `wake`; `lock` guards what `woken` reads.
+  template <class Woken>
+  void sleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, MachineTime t, Woken woken) {
+    if (!stepped_) {
+      wake.wait_until(lock, timeOf(t), woken);
+      return;
+    }
+    if (woken()) return;
+    std::lock_guard guard(mutex_);
+    const std::optional<MachineClock::Nanos> at = clock_.realTimeOf(t, steppedNow_, nanos(kHorizon));
+    steppedNow_ = at ? std::max(steppedNow_, *at) : steppedNow_ + nanos(kHorizon);
   }
 
   // The first moment at which now() is at least `t`. Times too far ahead to
@@ -30,9 +52,9 @@ class SteadyMachineClock {
   // clock is paused; a waiter simply waits again.
   Clock::time_point timeOf(MachineTime t) const {
     std::lock_guard lock(mutex_);
-    const Clock::time_point real = Clock::now();
-    const std::optional<MachineClock::Nanos> at = clock_.realTimeOf(t, nanos(real), nanos(kHorizon));
-    return at ? point(*at) : real + kHorizon;
+    const MachineClock::Nanos real = this->real();
+    const std::optional<MachineClock::Nanos> at = clock_.realTimeOf(t, real, nanos(kHorizon));
+    return point(at ? *at : real + nanos(kHorizon));
   }
 
   // The real moment of machine time 0, moved on by every pause.
@@ -43,11 +65,11 @@ class SteadyMachineClock {
 
   void pause() {
     std::lock_guard lock(mutex_);
-    clock_.pause(nanos(Clock::now()));
+    clock_.pause(real());
   }
   void resume() {
     std::lock_guard lock(mutex_);
-    clock_.resume(nanos(Clock::now()));
+    clock_.resume(real());
   }
   // A stall: machine time goes on from `t`, as if held since then.
   void holdFrom(MachineTime t) {
@@ -66,7 +88,12 @@ class SteadyMachineClock {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
   }
 
+  // Called with the lock held.
+  MachineClock::Nanos real() const { return stepped_ ? steppedNow_ : nanos(Clock::now()); }
+
   mutable std::mutex mutex_;
+  const bool stepped_ = false;
+  MachineClock::Nanos steppedNow_ = 0;  // guarded by mutex_
   MachineClock clock_;
 };
 
