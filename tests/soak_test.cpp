@@ -8,6 +8,7 @@
 #include "host/headless/headless_host.h"
 #include "play/status_line.h"
 #include "shell/entry_points.h"
+#include "soak/planned_move.h"
 #include "soak/soak_checks.h"
 #include "soak/soak_run.h"
 #include "support/game_run.h"
@@ -31,6 +32,21 @@ TEST(Soak, TwoGameHoursOfEveryScreenPassEveryCheck) {
     EXPECT_GT(report.entries.count(e) ? report.entries.at(e) : 0, 0u) << entryName(e);
   }
   EXPECT_GT(report.saves, 0u);
+}
+
+TEST(Soak, ThePlannerIsNotAskedAboutAHeadOutsideTheField) {
+  // In the crash out of an unwalled field the head stands off the field;
+  // the planner's cells are the field's only, so the heading stays.
+  auto s = std::make_unique<GameSession>();
+  s->wormLength = 5;
+  for (const auto& [x, y] : {std::pair{0, 40}, std::pair{-5, 40}, std::pair{320, 40}, std::pair{20, 195}}) {
+    s->headX = static_cast<std::int16_t>(x);
+    s->headY = static_cast<std::int16_t>(y);
+    s->wormX[1] = s->headX;
+    s->wormY[1] = s->headY;
+    s->direction = 4;
+    EXPECT_EQ(soak::plannedMove(*s, 5), autoplay::Heading::Left) << x << "," << y;
+  }
 }
 
 TEST(Soak, TheChecksCatchWhatTheyLookFor) {
