@@ -349,6 +349,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
+  window->setPromptMask(std::move(options.promptMask));
   DisplayWake wake(window->sdlWindow(), SDL_RegisterEvents(1));
   SDL_StartTextInput();
 

@@ -89,8 +89,10 @@ class SdlWindow {
   // A few words after the title for a moment ("screenshot in ...", the
   // new scaling), and words that stay ("the best result is not kept").
   void showNotice(std::string notice);
-  // "press a key" while the paused window waits for one.
+  // "press a key" while the paused window waits for one: in the title, and
+  // over the picture as the mask says (see SdlHostOptions::promptMask).
   void setPrompt(bool shown);
+  void setPromptMask(std::vector<std::uint8_t> mask) { promptMask_ = std::move(mask); }
   void setLastingNotice(std::string notice);
   // Milliseconds until the notice goes; -1 when none shows.
   int msUntilNoticeEnds() const;
@@ -121,6 +123,11 @@ class SdlWindow {
   bool paused_ = false;
   std::string notice_, lastingNotice_;
   bool prompt_ = false;
+  std::vector<std::uint8_t> promptMask_;
+  // Draws the prompt's mask over the picture's place, as rectangles of
+  // output pixels handed to `fill` (a surface's or the renderer's).
+  template <typename Fill>
+  void drawPrompt(const PictureArea& area, Fill fill) const;
   std::chrono::steady_clock::time_point noticeEnds_{};
   void showTitle();
   // The window's size before it filled the screen, given back after.
