@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window benchmarks share, sourced by them: a virtual X server of
 # their own whose processor time is counted with the game's, the
 # processor time of a process's threads, and min/median/max of figures.

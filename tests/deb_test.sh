@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages: the one cpack makes from the install rules, and the
 # one dpkg-buildpackage makes from debian/ in a copy of the source tree
 # (so the tree itself stays clean). Both must pass lintian --pedantic; each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outputs the command line and scripts ask for: whole or not at all, never
 // over the game's own files, cut at the WAV format's limit, and ended by a
 // stop signal whatever they wait for.

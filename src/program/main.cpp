@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tamazkaze: reads what the command line asks for, chooses the game's
 // files, and runs the game headless or in a window.
 #include <cerrno>

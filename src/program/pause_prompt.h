@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words the paused window shows over its dimmed picture while it waits
 // for a key after the background, drawn in the game's own font.

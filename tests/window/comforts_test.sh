@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's comforts, tried with real key events on a desktop with a
 # window manager (run it through session.sh) and looked at from outside
 # through screenshots of the X server:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host: this thread owns SDL (window, events, gamepads,
 // presenting) while the game runs on a thread of its own against a
 // RealTimeHost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SDL host: a resizable window showing the 320 x 200 picture sharply at
 // 4:3, the keyboard, gamepads, and the speaker on the sound device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's window: the 320 x 200 picture scaled sharply in one of the
 // ways of window_layout.h (at 4:3 by default: each pixel 1.2 times as tall
