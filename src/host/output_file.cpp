@@ -48,6 +48,8 @@ bool writtenDirectly(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+bool stopped() { return stopSignalCaught() != 0; }
+
 }  // namespace
 
 void protectDataFiles(std::vector<DataFile> files) { dataFiles() = std::move(files); }
@@ -57,9 +59,10 @@ OutputFile::OutputFile(std::string path, std::string what)
   if (path_.empty()) throw OutputRefused("an output needs a file name");
   refuseDataFile(path_, named_);
   if (writtenDirectly(path_)) {
-    // A FIFO's open waits for a reader; a stop signal ends the wait.
-    while ((fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0) {
-      if (errno != EINTR) cannotWrite(std::strerror(errno));
+    // A FIFO's open waits for a reader; a stop signal ends the wait. Once a
+    // stop has come, nothing waits: a FIFO with no reader ends the program.
+    while ((fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (stopped() ? O_NONBLOCK : 0))) < 0) {
+      if (errno != EINTR && !(errno == ENXIO && stopped())) cannotWrite(std::strerror(errno));
       throwIfStopped();
     }
     return;
@@ -88,11 +91,15 @@ void OutputFile::write(std::string_view bytes) {
     return;
   }
   if (fd_ < 0) cannotWrite("it is closed");
+  // The signal that would end a blocked write may have come already (a run
+  // stopped before its output is written): then a write that would wait ends
+  // the program instead.
+  if (stopped()) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
     if (wrote < 0) {
-      if (errno != EINTR) cannotWrite(std::strerror(errno));
       // A full pipe that no one reads holds no stop.
+      if (errno != EINTR && !(errno == EAGAIN && stopped())) cannotWrite(std::strerror(errno));
       throwIfStopped();
       continue;
     }
