@@ -1,9 +1,11 @@
 #include "host/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -48,8 +50,6 @@ bool writtenDirectly(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-bool stopped() { return stopSignalCaught() != 0; }
-
 }  // namespace
 
 void protectDataFiles(std::vector<DataFile> files) { dataFiles() = std::move(files); }
@@ -59,12 +59,14 @@ OutputFile::OutputFile(std::string path, std::string what)
   if (path_.empty()) throw OutputRefused("an output needs a file name");
   refuseDataFile(path_, named_);
   if (writtenDirectly(path_)) {
-    // A FIFO's open waits for a reader; a stop signal ends the wait. Once a
-    // stop has come, nothing waits: a FIFO with no reader ends the program.
-    while ((fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (stopped() ? O_NONBLOCK : 0))) < 0) {
-      if (errno != EINTR && !(errno == ENXIO && stopped())) cannotWrite(std::strerror(errno));
+    // A FIFO's open waits for a reader; a stop signal ends the wait.
+    while ((fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0) {
+      if (errno != EINTR) cannotWrite(std::strerror(errno));
       throwIfStopped();
     }
+    // Written without blocking: a write that has to wait for room waits in
+    // poll(), which a stop signal ends in any thread.
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     return;
   }
   files_ = std::make_unique<PosixFiles>();
@@ -91,19 +93,21 @@ void OutputFile::write(std::string_view bytes) {
     return;
   }
   if (fd_ < 0) cannotWrite("it is closed");
-  // The signal that would end a blocked write may have come already (a run
-  // stopped before its output is written): then a write that would wait ends
-  // the program instead.
-  if (stopped()) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
-    if (wrote < 0) {
-      // A full pipe that no one reads holds no stop.
-      if (errno != EINTR && !(errno == EAGAIN && stopped())) cannotWrite(std::strerror(errno));
-      throwIfStopped();
+    if (wrote >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
       continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    if (errno != EINTR && errno != EAGAIN) cannotWrite(std::strerror(errno));
+    // A full pipe that no one reads holds no stop, in whichever thread
+    // writes: the wait for room is a wait for a stop signal too.
+    throwIfStopped();
+    if (errno == EAGAIN) {
+      std::array<pollfd, 2> waits = {pollfd{fd_, POLLOUT, 0}, pollfd{stopSignalFd(), POLLIN, 0}};
+      ::poll(waits.data(), stopSignalFd() >= 0 ? 2 : 1, -1);
+      throwIfStopped();
+    }
   }
 }
 
