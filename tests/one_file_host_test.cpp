@@ -1,7 +1,8 @@
 // A host written in one file from the shared pieces: virtual time with keys
-// from a script (the event source; here the replay brings the keys), the frames the game presents kept as a
-// display would get them (the picture sink), no sound. The shipped complete
-// game replays over it exactly as recorded.
+// from a script (the event source; here the replay brings the keys), the
+// frames the game presents, kept as a display would get them (the picture
+// sink), no sound. The shipped complete game replays over it exactly as
+// recorded.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,45 +10,29 @@
 
 #include "host/frame_pacer.h"
 #include "host/memory_files.h"
-#include "host/script.h"
+#include "host/virtual_time_host.h"
 #include "program/game_replay.h"
 
 namespace tmz::test {
 namespace {
 
-class FrameSinkHost final : public Host {
+class FrameSinkHost final : public VirtualTimeHost {
  public:
-  // No actions: no keys of its own.
-  FrameSinkHost(std::vector<ScriptAction> script, Files& files) : script_(std::move(script)), files_(files) {
-    setKeysWaiting(script_.keyDue(now_));
-  }
+  FrameSinkHost(std::vector<ScriptAction> script, Files& files) : VirtualTimeHost(std::move(script), 0, &files) {}
 
-  MachineTime now() override { return now_; }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
-    if (picture_ != nullptr && pacer_.due(*picture_, now_)) {
-      pacer_.presented(*picture_, now_);
+    if (picture() != nullptr && pacer_.due(*picture(), now_)) {
+      pacer_.presented(*picture(), now_);
       ++framesPresented;
     }
-    script_.waitVirtual(now_, deadline, picture_, keys);
-    setKeysWaiting(script_.keyDue(now_));
+    VirtualTimeHost::waitUntil(deadline, keys);
   }
-  void takeKeys(std::vector<KeyPress>& keys) override {
-    if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
-    setKeysWaiting(script_.keyDue(now_));
-  }
-  void attachPicture(const Picture& picture) override { picture_ = &picture; }
-  Hundredths startTimeOfDay() override { return 0; }
   void setSpeaker(MachineTime, std::uint32_t) override {}
-  Files& files() override { return files_; }
   void writeErrorLine(std::string_view) override {}
 
   std::uint64_t framesPresented = 0;
 
  private:
-  ScriptRunner script_;
-  Files& files_;
-  MachineTime now_ = 0;
-  const Picture* picture_ = nullptr;
   FramePacer pacer_;
 };
 

@@ -130,6 +130,18 @@ TEST(RecordedGame, AReplayEndsAtItsRecordedEndAndACheckAtTheFirstDifference) {
   EXPECT_NE(report.find("after 0.00 s of machine time"), std::string::npos) << report;
 }
 
+TEST(RecordedGame, ARunLongerThanARecordingHoldsEndsAtTheLongestAndReplays) {
+  GameFolderWithHighScores folder;
+  // 25 hours in the menu.
+  const std::string text = record("wait 90000000\n");
+  const Recording recording = parseRecording(text, "r");
+  EXPECT_TRUE(recording.end.hostExit);
+  EXPECT_LE(recording.end.at.cycle, kLongestRecordedRun);
+  EXPECT_GT(recording.end.at.cycle, kLongestRecordedRun - kInputClockHz);
+  const ReplayOutcome outcome = replay(text);
+  EXPECT_TRUE(outcome.matches()) << outcome.difference;
+}
+
 TEST(RecordedGame, ARecordingEndedInTheRunsFirstCallReplaysToAReport) {
   // The host may end a run as soon as the PC attaches its picture; a
   // replay of such an end reports how it went instead of ending silently.

@@ -103,6 +103,8 @@ int run(int argc, char** argv) {
   std::cout << "tamazkaze-hall: serving on http://" << (v6 ? "[" + options.address + "]" : options.address) << ":"
             << server->port() << "/" << std::endl;
   server->run(cores);
+  // The answers are written; the jobs that gave them go before the server.
+  queue.finish();
   std::cout << "tamazkaze-hall: stopped" << std::endl;
   return 0;
 }

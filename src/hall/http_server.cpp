@@ -28,13 +28,15 @@ struct HttpServer::State {
 
   HttpLimits limits;
   Handler handler;
+  // Before the io_context: a connection that its handlers still hold when
+  // it goes takes itself off this list.
+  std::mutex sessionsMutex;
+  std::list<std::weak_ptr<Session>> sessions;
   net::io_context ioc;
   tcp::acceptor acceptor;
   net::signal_set signals;
   std::atomic<int> connections{0};
   std::atomic<bool> stopping{false};
-  std::mutex sessionsMutex;
-  std::list<std::weak_ptr<Session>> sessions;
 };
 
 namespace {

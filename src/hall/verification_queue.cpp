@@ -7,13 +7,17 @@ VerificationQueue::VerificationQueue(int workers, std::size_t waiting, const Mak
   for (auto& v : verifiers_) workers_.emplace_back([this, &v] { work(*v); });
 }
 
-VerificationQueue::~VerificationQueue() {
+VerificationQueue::~VerificationQueue() { finish(); }
+
+void VerificationQueue::finish() {
   {
     std::lock_guard lock(mutex_);
     ending_ = true;
   }
   ready_.notify_all();
-  for (std::thread& t : workers_) t.join();
+  for (std::thread& t : workers_) {
+    if (t.joinable()) t.join();
+  }
 }
 
 bool VerificationQueue::submit(Job job) {

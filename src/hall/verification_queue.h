@@ -22,6 +22,8 @@ class VerificationQueue {
   VerificationQueue(int workers, std::size_t waiting, const MakeVerifier& make);
   // Finishes the jobs taken, then stops the workers and their verifiers.
   ~VerificationQueue();
+  // The same, at once: every job, and all it holds, is gone on return.
+  void finish();
   VerificationQueue(const VerificationQueue&) = delete;
   VerificationQueue& operator=(const VerificationQueue&) = delete;
 

@@ -1,11 +1,19 @@
 #include "host/recording_host.h"
 
+#include <algorithm>
+
 namespace tmz {
 
 void RecordingHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
   const std::size_t before = keys.size();
   if (waits) {
-    inner().waitUntil(deadline, keys);
+    // A recorded run lasts at most kLongestRecordedRun: a wait that would go
+    // past it ends the run there, as a closed window does, in this very
+    // call, so every recording made is one that replays.
+    inner().waitUntil(std::min(deadline, kLongestRecordedRun), keys);
+    if (deadline > kLongestRecordedRun && keys.size() == before && inner().now() >= kLongestRecordedRun) {
+      throw HostExit{HostExit::Reason::ScriptEnded};
+    }
   } else {
     inner().takeKeys(keys);
   }

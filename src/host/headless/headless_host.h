@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/script.h"
+#include "host/virtual_time_host.h"
 
 namespace tmz {
 
 class PosixFiles;
 class SpeakerRecorder;
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public VirtualTimeHost {
  public:
   // Files are those of the current folder.
   HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay);
@@ -22,13 +21,7 @@ class HeadlessHost final : public Host {
   HeadlessHost(std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files);
   ~HeadlessHost() override;
 
-  MachineTime now() override { return now_; }
-  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
-  void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override { picture_ = &picture; }
-  Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override { return *files_; }
   void writeErrorLine(std::string_view line) override;
 
   // Records the speaker into a WAV file, written by finish(). Throws
@@ -39,13 +32,8 @@ class HeadlessHost final : public Host {
   void finish();
 
  private:
-  ScriptRunner script_;
-  Hundredths startTimeOfDay_;
-  MachineTime now_ = 0;
-  const Picture* picture_ = nullptr;
   std::unique_ptr<SpeakerRecorder> recorder_;
   std::unique_ptr<PosixFiles> ownFiles_;  // when none were given
-  Files* files_;
 };
 
 }  // namespace tmz

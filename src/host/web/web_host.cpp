@@ -24,16 +24,14 @@ void toRgba(const Picture& picture, RgbaPicture& rgba) {
 }
 
 WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files)
-    : browser_(browser),
-      script_(std::move(script)),
-      scripted_(script_.active()),
-      startTimeOfDay_(startTimeOfDay),
-      files_(files),
+    : VirtualTimeHost(std::move(script), startTimeOfDay, &files),
+      browser_(browser),
+      scripted_(scriptActive()),
       clock_(browser.nowMs()),
       lastYieldMs_(browser.nowMs()) {
   // Scripted, poll points ask only for a due key; played, the host is asked
   // at every poll point, which also presents a due frame.
-  if (scripted_) setKeysWaiting(script_.keyDue(now_));
+  if (!scripted_) setKeysWaiting(true);
 }
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
@@ -46,8 +44,7 @@ void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
 
 void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
   try {
-    script_.waitVirtual(now_, deadline, picture_, keys);
-    setKeysWaiting(script_.keyDue(now_));
+    VirtualTimeHost::waitUntil(deadline, keys);
   } catch (const HostExit&) {
     drawNow();
     throw;
@@ -88,8 +85,7 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
 
 void WebHost::takeKeys(std::vector<KeyPress>& keys) {
   if (scripted_) {
-    if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
-    setKeysWaiting(script_.keyDue(now_));
+    VirtualTimeHost::takeKeys(keys);
     return;
   }
   drawIfDue(now_);
@@ -126,16 +122,16 @@ void WebHost::renderAudio(float* out, std::size_t count) {
 }
 
 void WebHost::drawNow() {
-  if (picture_ == nullptr) return;
-  toRgba(*picture_, *rgba_);
+  if (picture() == nullptr) return;
+  toRgba(*picture(), *rgba_);
   browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()));
-  pacer_.presentedNow(*picture_);
+  pacer_.presentedNow(*picture());
 }
 
 void WebHost::drawIfDue(MachineTime t) {
-  if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
+  if (picture() == nullptr || !pacer_.due(*picture(), t)) return;
   drawNow();
-  pacer_.presented(*picture_, t);
+  pacer_.presented(*picture(), t);
 }
 
 }  // namespace tmz

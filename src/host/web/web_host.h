@@ -18,6 +18,7 @@
 #include "host/frame_pacer.h"
 #include "host/host.h"
 #include "host/script.h"
+#include "host/virtual_time_host.h"
 #include "host/web/browser.h"
 #include "host/web/tab_clock.h"
 #include "host/web/web_speaker.h"
@@ -29,19 +30,15 @@ namespace tmz {
 using RgbaPicture = std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4>;
 void toRgba(const Picture& picture, RgbaPicture& rgba);
 
-class WebHost final : public Host {
+class WebHost final : public VirtualTimeHost {
  public:
   // With no script, the player's keys on the page's clock; with one, its
   // keys on virtual time. `browser` and `files` outlive the host.
   WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files);
 
-  MachineTime now() override { return now_; }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
   void takeKeys(std::vector<KeyPress>& keys) override;
-  void attachPicture(const Picture& picture) override { picture_ = &picture; }
-  Hundredths startTimeOfDay() override { return startTimeOfDay_; }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;
-  Files& files() override { return files_; }
   void writeErrorLine(std::string_view line) override { browser_.writeErrorLine(line); }
 
   bool scripted() const { return scripted_; }
@@ -66,16 +63,11 @@ class WebHost final : public Host {
   void yieldNowAndThen();
   // Draws a changed picture, at most once a display frame.
   void drawIfDue(MachineTime t);
-  bool pictureChanged() const { return picture_ != nullptr && pacer_.changed(*picture_); }
+  bool pictureChanged() const { return picture() != nullptr && pacer_.changed(*picture()); }
 
   Browser& browser_;
-  ScriptRunner script_;
   const bool scripted_;
-  const Hundredths startTimeOfDay_;
-  Files& files_;
-  const Picture* picture_ = nullptr;
   TabClock clock_;
-  MachineTime now_ = 0;
 
   std::vector<KeyPress> arrived_;
   std::unique_ptr<WebSpeaker> speaker_;
