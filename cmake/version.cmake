@@ -1,9 +1,11 @@
-# The version a build reports. The release number is project(VERSION) in
-# CMakeLists.txt, the one place it is set. A checkout at that release's
-# tag (v0.1.0) is that release; any other checkout is work towards it and
-# says which, from the git description: 0.1.0~dev+5.g1a2b3c4 (five commits
-# after the last release's tag), with .dirty for uncommitted changes.
-# Outside git (a source archive) the release number stands alone.
+# The version a build reports. The number of the latest release is
+# project(VERSION) in CMakeLists.txt, the one place it is set (a release
+# sets it, names its CHANGELOG.md section and tags the commit v0.1.0). A
+# checkout at that tag is that release; any other checkout is work after
+# it and says which, from the git description: 0.1.0+5.g1a2b3c4 (five
+# commits after the tag; +g1a2b3c4 while no tag is there), with .dirty for
+# uncommitted changes. Outside git (a source archive) the number stands
+# alone.
 #
 # As a script (cmake -P), it writes OUTPUT (version.h) from TEMPLATE when
 # the text changes, so every build carries its own description and only
@@ -35,9 +37,9 @@ function(tmz_describe_version release source_dir out)
     endif()
     if(NOT (tag STREQUAL release AND count STREQUAL "0" AND NOT dirty))
       if(count STREQUAL "")
-        set(version "${release}~dev+g${hash}")
+        set(version "${release}+g${hash}")
       else()
-        set(version "${release}~dev+${count}.g${hash}")
+        set(version "${release}+${count}.g${hash}")
       endif()
       if(dirty)
         string(APPEND version ".dirty")

@@ -1,7 +1,7 @@
 #!/bin/bash
 # One version, set in CMakeLists.txt: the program, the manual page and the
-# Debian changelog all name it (the program and the changelog as work
-# towards it, ~dev..., until it is released).
+# Debian changelog all name it (the program and the changelog as work after
+# it, 0.1.0+..., until the next release sets a new one).
 #
 #   version_test.sh SOURCE-DIR PATH-TO-TAMAZKAZE RELEASE
 set -uo pipefail
@@ -13,7 +13,7 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-towards() { [[ $1 == "$release" || $1 == "$release~"* ]]; }
+towards() { [[ $1 == "$release" || $1 == "$release+"* ]]; }
 
 program=$("$game" --version | sed -n 's/^tamazkaze //p')
 towards "$program" || fail "tamazkaze --version says '$program', not $release"

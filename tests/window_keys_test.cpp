@@ -20,6 +20,7 @@ TEST(WindowKeys, AltEnterF11AndF12AreTheWindowsAndEverythingElseTheGames) {
       {SDL_SCANCODE_F11, KMOD_LSHIFT, WindowKey::Scaling},
       {SDL_SCANCODE_F12, KMOD_NONE, WindowKey::Screenshot},
       {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, WindowKey::Screenshot},
+      {SDL_SCANCODE_F9, KMOD_NONE, WindowKey::Mute},
       // The game's own keys.
       {SDL_SCANCODE_RETURN, KMOD_NONE, std::nullopt},
       {SDL_SCANCODE_RETURN, KMOD_LSHIFT | KMOD_LCTRL, std::nullopt},

@@ -67,6 +67,8 @@ constexpr std::array kOptions = {
            [](CommandLine& cl, const std::string&) { cl.squarePixels = true; }},
     Option{"--no-focus-pause", nullptr, nullptr, "keep playing while the window is in the background",
            [](CommandLine& cl, const std::string&) { cl.focusPause = false; }},
+    Option{"--key-map", nullptr, "FILE", "try the key map of FILE (key KeyW = up lines) for this run",
+           [](CommandLine& cl, const std::string& v) { cl.keyMapPath = fileName("--key-map", v); }},
     Option{"--record", nullptr, "FILE", "write a recording of the run: its start, files and every key",
            [](CommandLine& cl, const std::string& v) { cl.recordPath = fileName("--record", v); }},
     Option{"--replay", nullptr, "FILE", "play a recording back (headless: as fast as possible)",
@@ -102,6 +104,8 @@ void checkCombinations(const CommandLine& cl) {
     if (!cl.recordPath.empty()) throw CommandLineError{"option --replay does not go with --record"};
   }
   if (cl.stats && cl.headless) throw CommandLineError{"option --stats goes with the window, not --headless"};
+  if (!cl.keyMapPath.empty() && cl.headless)
+    throw CommandLineError{"option --key-map goes with the window, not --headless"};
 }
 
 // The options' part of --help: names and value padded to one column, then
@@ -158,8 +162,9 @@ constexpr const char* kAfterOptions =
     "Keys of the window (the game never sees them):\n"
     "  Alt+Enter, F11     whole screen on and off\n"
     "  Shift+F11          next scaling: 4:3, 4:3 in whole blocks, square pixels\n"
-    "  F12                screenshot: tamazkaze-0001.png upward, in $XDG_PICTURES_DIR\n"
-    "                     (else beside \"High.dat\"); never writes over a file\n"
+    "  F12                screenshot: tamazkaze-0001.png and its 4:3 -4x3.png upward, in\n"
+    "                     Pictures/tamazkaze (else beside \"High.dat\"); never writes over a file\n"
+    "  F9                 the speaker off and on\n"
     "  gamepad            D-pad or left stick: arrows; A, Start: Enter; B, Back: Esc\n"
     "The game holds while its window is in the background or minimised.\n";
 

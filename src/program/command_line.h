@@ -29,6 +29,7 @@ struct CommandLine {
   bool integerScale = false;
   bool squarePixels = false;
   bool focusPause = true;
+  std::string keyMapPath;  // a key map to try for this run; empty: the kept one
 };
 
 struct CommandLineError {

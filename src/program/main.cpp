@@ -247,6 +247,9 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
   const std::filesystem::path dataFolder = realPath(files.locations, kPlayerFileName).parent_path();
   WindowRun run{std::move(options), dataFolder.empty() ? std::string(".") : dataFolder.string(),
                 [&](Host& host) { return playOn(host, in, files, signals); }};
+  run.fullscreenGiven = cl.fullscreen;
+  run.scalingGiven = cl.integerScale || cl.squarePixels;
+  run.keyMapPath = cl.keyMapPath;
   return runInWindow(run);
 }
 

@@ -14,6 +14,9 @@ struct WindowRun {
   SdlHostOptions options;          // the picture folder is chosen from dataFolder
   std::string dataFolder;          // where "High.dat" is: screenshots go there without a pictures folder
   std::function<int(Host&)> game;  // the game, on the window's host
+  // What the command line chose itself, over the kept settings.
+  bool fullscreenGiven = false, scalingGiven = false;
+  std::string keyMapPath = {};  // a key map to try for this run
 };
 
 // Loads the window module and runs the game in it. Returns the game's

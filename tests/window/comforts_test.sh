@@ -168,6 +168,13 @@ if await_window; then
   xdotool key Return
   await_exit 30
   [[ "$status" == 0 ]] || fail "END after the window's keys: status $status"
+  # The window's settings are kept as the window left them.
+  settings=$XDG_CONFIG_HOME/tamazkaze/settings.conf
+  for line in "fullscreen = no" "scaling = whole-blocks" "window = 960x720"; do
+    grep -q "^$line " "$settings" 2>/dev/null || fail "the kept settings lack \"$line\": $(cat "$settings" 2>&1)"
+  done
+  # Kept for a look; the later runs start from no settings.
+  mv "$settings" "$scratch/settings.conf" 2>/dev/null
 fi
 cleanup
 pid=
@@ -210,8 +217,13 @@ if await_window; then
   [[ "$(ls two/s*.png | wc -l)" == "$held" ]] || fail "machine time passed in the background"
   [[ "$(compare -metric AE held-a.png held-b.png null: 2>&1)" == 0 ]] || fail "the held picture changed"
 
+  # Back in front, it waits for a key, which the game does not get.
   xdotool windowactivate --sync "$win"
-  within 10 title_is "TAMAZKAZE" || fail "focus back: the window still says it is paused"
+  within 10 title_is "TAMAZKAZE (paused) - press a key" || fail "focus back: the window does not ask for a key"
+  sleep 2
+  [[ "$(ls two/s*.png | wc -l)" == "$held" ]] || fail "machine time passed before the key"
+  xdotool key space
+  within 10 title_is "TAMAZKAZE" || fail "focus back and a key: the window still says it is paused"
   step "minimised"
   # Minimised, the same.
   within 30 test -e two/s12.png || fail "the game did not go on after the focus came back"
@@ -221,6 +233,14 @@ if await_window; then
   sleep 3
   [[ "$(ls two/s*.png | wc -l)" == "$held" ]] || fail "machine time passed while minimised"
   xdotool windowactivate --sync "$win"
+  within 10 title_is "TAMAZKAZE (paused) - press a key" || fail "back from minimised: the window does not ask for a key"
+  # A click goes on too (again while the desktop is still giving the window back).
+  clicked_on() {
+    xdotool mousemove --window "$win" 40 40 click 1
+    sleep 0.3
+    title_is "TAMAZKAZE"
+  }
+  within 10 clicked_on || fail "back from minimised: a click does not go on"
 
   await_exit 90
   end=$(date +%s)

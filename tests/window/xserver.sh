@@ -24,4 +24,10 @@ for _ in $(seq 600); do
 done
 DISPLAY=:$(tr -d '\n' <"$dir/display")
 export DISPLAY
+# A settings folder of its own, so the window's kept settings neither come
+# from the tester's nor go there.
+if [[ -z ${TMZ_TEST_CONFIG:-} ]]; then
+  mkdir -p "$dir/config"
+  export TMZ_TEST_CONFIG=$dir/config XDG_CONFIG_HOME=$dir/config
+fi
 "$@"

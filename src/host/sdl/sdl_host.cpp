@@ -97,7 +97,11 @@ class WindowSession {
         wake_(wake),
         gamepads_(SdlGamepads::start()),
         screenshots_(options.pictureFolder),
-        presentLog_(clock) {}
+        presentLog_(clock) {
+    keyboard_.setKeyMap(keyMapPresses(options.settings.keys));
+    muted_ = options.settings.mute;
+    if (speaker_ != nullptr) speaker_->setVolume(muted_ ? 0 : options.settings.volume);
+  }
   ~WindowSession() { gamepads_.reset(); }
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
@@ -124,6 +128,16 @@ class WindowSession {
       followPause();
       present();
     }
+  }
+
+  // The settings as the window leaves them.
+  WindowSettings settings() const {
+    WindowSettings s = options_.settings;
+    s.fullscreen = window_.fullscreen();
+    s.scaling = window_.scaling();
+    window_.windowedSize(s.windowWidth, s.windowHeight);
+    s.mute = muted_;
+    return s;
   }
 
   // The frame-pacing figures, once the game thread has ended.
@@ -172,7 +186,15 @@ class WindowSession {
       onWindowEvent(e.window.event);
     } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
       if (e.key.repeat == 0) onWindowKey(*windowKey(e.key.keysym));
+    } else if (awaitingKey_ && (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+      awaitingKey_ = false;
+      resumeNow_ = true;
+      dropText_ = e.type == SDL_KEYDOWN;
+      window_.setPrompt(false);
+    } else if (e.type == SDL_TEXTINPUT && dropText_) {
+      dropText_ = false;  // the text of the key that resumed
     } else if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) {
+      dropText_ = false;
       keyboard_.read(e, keys_);
       press();
     } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
@@ -189,6 +211,11 @@ class WindowSession {
 
   void onWindowKey(WindowKey key) {
     switch (key) {
+      case WindowKey::Mute:
+        muted_ = !muted_;
+        if (speaker_ != nullptr) speaker_->setVolume(muted_ ? 0 : options_.settings.volume);
+        window_.showNotice(muted_ ? "sound off" : "sound on");
+        break;
       case WindowKey::Fullscreen:
         if (!window_.toggleFullscreen()) {
           writeStandardErrorLine(std::string("cannot switch the whole screen on or off: ") + SDL_GetError());
@@ -226,9 +253,23 @@ class WindowSession {
   // Pauses or resumes the machine when the reasons changed. The speaker
   // falls silent before the clock stops, and sounds again after it runs on,
   // so its stream and machine time stay in step.
+  //
+  // Back from the background the machine stays paused until the first key
+  // or click, which the game does not get: the player's hand is on the
+  // keys before the worm moves again.
   void followPause() {
-    if (pauseReasons_.any() == paused_) return;
-    paused_ = pauseReasons_.any();
+    const bool away = pauseReasons_.any();
+    if (away) {
+      awaitingKey_ = false;
+    } else if (paused_ && !awaitingKey_ && !resumeNow_) {
+      awaitingKey_ = true;
+      window_.setPrompt(true);
+      redraw_ = true;
+      return;
+    }
+    resumeNow_ = false;
+    if ((away || awaitingKey_) == paused_) return;
+    paused_ = away || awaitingKey_;
     if (paused_) {
       if (speaker_ != nullptr) speaker_->hold(true);
       host_.pause(true);
@@ -277,6 +318,10 @@ class WindowSession {
   PauseReasons pauseReasons_;
   bool paused_ = false;
   bool recordNoticeShown_ = false;
+  bool muted_ = false;
+  bool awaitingKey_ = false;  // paused after the background, until a key or click
+  bool resumeNow_ = false;    // that key or click came
+  bool dropText_ = false;
   bool running_ = true;
   bool newFrame_ = false;
   bool redraw_ = false;
@@ -294,7 +339,10 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   SdlLibrary library;
   std::string error;
   std::unique_ptr<SdlWindow> window;
-  if (startVideo(error)) window = SdlWindow::open(options.scale, options.fullscreen, error);
+  if (startVideo(error)) {
+    window = SdlWindow::open(options.scale, options.fullscreen, error, options.settings.windowWidth,
+                             options.settings.windowHeight);
+  }
   if (!window) {
     std::cerr << "tamazkaze: cannot open a window (" << error << "); use --headless to run without one.\n";
     return exit_status::kNoWindow;
@@ -332,6 +380,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     session.run();
     gameThread.join();
     if (options.stats) session.printStats();
+    if (options.keepSettings) options.keepSettings(session.settings());
   }
   speaker.reset();
   window.reset();

@@ -18,6 +18,7 @@
 #include "host/script.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_layout.h"
+#include "host/sdl/window_settings.h"
 
 namespace tmz {
 
@@ -31,6 +32,11 @@ struct SdlHostOptions {
   Scaling scaling = Scaling::Aspect;         // how the picture fills the window
   bool focusPause = true;                    // pause the machine while the window is in the background
   std::string pictureFolder = ".";           // where screenshots go
+  // The kept settings: the window's size (when `scale` is 0), the volume,
+  // mute and the key map; fullscreen and scaling above are the run's own.
+  WindowSettings settings;
+  // Given the settings as the window leaves them, at its end.
+  std::function<void(const WindowSettings&)> keepSettings;
   // Why the best result is not kept, once the files know (any thread may
   // ask); empty while it is.
   std::function<std::string()> recordNotKept;

@@ -38,12 +38,20 @@ std::optional<WindowKey> windowKey(const SDL_Keysym& key) {
     case SDL_SCANCODE_F11: return (key.mod & KMOD_SHIFT) != 0 ? WindowKey::Scaling : WindowKey::Fullscreen;
     case SDL_SCANCODE_F12:
     case SDL_SCANCODE_PRINTSCREEN: return WindowKey::Screenshot;
+    case SDL_SCANCODE_F9: return WindowKey::Mute;
     default: return std::nullopt;
   }
 }
 
 void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {
   if (event.type == SDL_KEYDOWN) {
+    if (const auto mapped = keyMap_.find(event.key.keysym.scancode); mapped != keyMap_.end()) {
+      keys.push_back(mapped->second);
+      lastScanCode_ = 0;
+      dropText_ = true;
+      return;
+    }
+    dropText_ = false;
     const PhysicalKey* key = keyByUsb(event.key.keysym.scancode);
     if (std::optional<KeyPress> press = pressOf(event.key, key)) {
       keys.push_back(*press);
@@ -52,6 +60,10 @@ void KeyboardReader::read(const SDL_Event& event, std::vector<KeyPress>& keys) {
       lastScanCode_ = key != nullptr ? key->scan : 0;
     }
   } else if (event.type == SDL_TEXTINPUT) {
+    if (dropText_) {
+      dropText_ = false;
+      return;
+    }
     for (std::string_view text = event.text.text; !text.empty();) {
       const int c = unicodeToCp437(nextCodePoint(text));
       if (c > 0) keys.push_back({static_cast<std::uint8_t>(c), lastScanCode_, false});

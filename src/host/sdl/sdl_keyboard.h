@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ enum class WindowKey {
   Fullscreen,  // Alt+Enter, F11
   Scaling,     // Shift+F11: the next way of scaling the picture
   Screenshot,  // F12, Print Screen
+  Mute,        // F9: the speaker off and on
 };
 
 // The window's own key that a key-down is, if it is one.
@@ -30,8 +32,14 @@ class KeyboardReader {
   // reported from its key-down.
   void read(const SDL_Event& event, std::vector<KeyPress>& keys);
 
+  // Physical keys (by SDL scancode) that give another PC key: the key map.
+  // A mapped key gives its PC key alone, never the text it would type.
+  void setKeyMap(std::map<int, KeyPress> keyMap) { keyMap_ = std::move(keyMap); }
+
  private:
   std::uint8_t lastScanCode_ = 0;
+  std::map<int, KeyPress> keyMap_;
+  bool dropText_ = false;  // the text of a mapped key-down is to come
 };
 
 }  // namespace tmz

@@ -186,6 +186,10 @@ void SdlSpeaker::render(void* self, std::uint8_t* stream, int bytes) {
     }
   }
   speaker.synth_->render(reinterpret_cast<std::int16_t*>(stream), count);
+  if (const int volume = speaker.volume_.load(std::memory_order_relaxed); volume != 100) {
+    std::int16_t* samples = reinterpret_cast<std::int16_t*>(stream);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(samples[i] * volume / 100);
+  }
   speaker.samplesRendered_ += count;
 
   speaker.silentSamples_ = speaker.synth_->silent() ? speaker.silentSamples_ + count : 0;

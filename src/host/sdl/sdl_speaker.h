@@ -20,6 +20,7 @@
 // progress. pauseMutex_ puts the pauses of hold() (event thread) and of
 // the keeper in order and is taken before mutex_, never under it. The
 // game thread only takes mutex_, briefly, to hand over changes and keys.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,10 @@ class SdlSpeaker {
 
   SoundStats stats();
 
+  // The level, 0 to 100 per cent of the speaker's own (its peak at
+  // -10.7 dBFS). Called from any thread.
+  void setVolume(int percent) { volume_.store(percent, std::memory_order_relaxed); }
+
  private:
   enum class Device { Open, Closing, Closed, Opening, Failed };
   struct Change {
@@ -92,6 +97,7 @@ class SdlSpeaker {
   const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
   int sampleRate_ = 0;
+  std::atomic<int> volume_{100};
   std::unique_ptr<SpeakerSynth> synth_;  // audio thread only while the device is open
   std::optional<SpeakerTiming> timing_;  // guarded by mutex_
   std::uint64_t samplesRendered_ = 0;    // audio thread only

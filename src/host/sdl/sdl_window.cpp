@@ -92,11 +92,12 @@ bool SdlWindow::createWindow() {
   return window_ != nullptr;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::string& error, int width, int height) {
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A game in a window: let the desktop keep compositing.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const bool given = scale > 0;
   if (scale <= 0) scale = initialScale();
   // A window larger than the desktop would open partly off the screen.
   if (const int largest = largestScale(); largest > 0 && scale > largest) {
@@ -107,6 +108,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   }
   self->windowedWidth_ = kAspectWidth * scale;
   self->windowedHeight_ = kAspectHeight * scale;
+  if (SDL_Rect usable{}; !given && width > 0 && height > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    self->windowedWidth_ = std::clamp(width, kAspectWidth, std::max(kAspectWidth, usable.w));
+    self->windowedHeight_ = std::clamp(height, kAspectHeight, std::max(kAspectHeight, usable.h - kFrameAllowance));
+  }
   self->fullscreen_ = fullscreen;
   if (!self->createWindow()) {
     error = SDL_GetError();
@@ -361,6 +366,11 @@ void SdlWindow::showNotice(std::string notice) {
   showTitle();
 }
 
+void SdlWindow::setPrompt(bool shown) {
+  prompt_ = shown;
+  showTitle();
+}
+
 void SdlWindow::setLastingNotice(std::string notice) {
   lastingNotice_ = std::move(notice);
   showTitle();
@@ -379,6 +389,12 @@ void SdlWindow::endNoticeIfDue() {
   showTitle();
 }
 
+void SdlWindow::windowedSize(int& width, int& height) const {
+  width = windowedWidth_;
+  height = windowedHeight_;
+  if (!fullscreen_) SDL_GetWindowSize(window_, &width, &height);
+}
+
 void SdlWindow::turnScaling() {
   int width = 0, height = 0;
   if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
@@ -389,6 +405,7 @@ void SdlWindow::turnScaling() {
 
 void SdlWindow::showTitle() {
   std::string title = paused_ ? kPausedTitle : kTitle;
+  if (paused_ && prompt_) title += " - press a key";
   if (!lastingNotice_.empty()) title += " - " + lastingNotice_;
   if (!notice_.empty()) title += " - " + notice_;
   SDL_SetWindowTitle(window_, title.c_str());

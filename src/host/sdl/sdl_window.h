@@ -41,7 +41,9 @@ class SdlWindow {
   // multiple up to 3 that fits the desktop), on the whole screen when
   // `fullscreen`; nullptr and a reason in `error` when it cannot. The
   // pointer is hidden over it.
-  static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error);
+  // A `width` x `height` given (a kept size) is taken when `scale` is 0,
+  // as far as it fits the desktop.
+  static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error, int width = 0, int height = 0);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -68,6 +70,8 @@ class SdlWindow {
   // false (SDL_GetError says why) when the display would not.
   bool toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // The window's size off the whole screen.
+  void windowedSize(int& width, int& height) const;
 
   void setScaling(Scaling scaling) { scaling_ = scaling; }
   // The next way of scaling that shows the picture differently in the
@@ -85,6 +89,8 @@ class SdlWindow {
   // A few words after the title for a moment ("screenshot in ...", the
   // new scaling), and words that stay ("the best result is not kept").
   void showNotice(std::string notice);
+  // "press a key" while the paused window waits for one.
+  void setPrompt(bool shown);
   void setLastingNotice(std::string notice);
   // Milliseconds until the notice goes; -1 when none shows.
   int msUntilNoticeEnds() const;
@@ -114,6 +120,7 @@ class SdlWindow {
   bool fullscreen_ = false;
   bool paused_ = false;
   std::string notice_, lastingNotice_;
+  bool prompt_ = false;
   std::chrono::steady_clock::time_point noticeEnds_{};
   void showTitle();
   // The window's size before it filled the screen, given back after.
