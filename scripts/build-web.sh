@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers with Debian's emscripten into
 # build-web/site/, a plain static folder (tamazkaze.html and what it loads).
-# The page takes the font table and "Levels.dat" from the native build in
-# build/, whose tools make them, so that is built first.
+# The page takes the font table, "Levels.dat" and the icons from the native
+# build in build/, whose tools make them, so that is built first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${TMZ_JOBS:-$(nproc)}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs" --target tmz_presentation game_levels
+cmake --build build -j"$jobs" --target tmz_presentation game_levels icons
 
 # Debian's emscripten, whose optimiser needs Debian's acorn module.
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake

@@ -53,6 +53,34 @@ void expectSameRun(const GameRun& whole, const GameRun& split) {
   EXPECT_EQ(whole.end, split.end);
 }
 
+// "type" types its UTF-8 text as the keyboard types it: one code-page-437
+// character for each character of the text.
+TEST(Script, TypeTypesTheTextInCodePage437) {
+  struct Case {
+    std::string text;
+    std::vector<int> chars;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"type a b", {'a', ' ', 'b'}},
+      {"type \xC3\xA9t\xC3\xA9", {130, 't', 130}},  // "été": é is 130
+      {"type \xE2\x96\x91", {176}},                 // a light shade
+      {"type \xE2\x82\xAC", {}},                    // the euro sign has none
+      {"type \xE9", {}},                            // Latin-1, not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.chars.empty()) {
+      EXPECT_THROW(parseScript(c.text, "s"), ScriptError);
+      continue;
+    }
+    std::vector<int> typed;
+    for (const ScriptAction& a : parseScript(c.text, "s")) {
+      if (a.kind == ScriptAction::Kind::Key) typed.push_back(a.key.charCode);
+    }
+    EXPECT_EQ(typed, c.chars);
+  }
+}
+
 TEST(Script, APictureBetweenTwoWaitsLeavesTheGameAsItWas) {
   // Rounded apart, the split run's steps ended a frame earlier, and this
   // picture fell in such a frame.

@@ -10,8 +10,31 @@ mergeInto(LibraryManager.library, {
       Module['tmzPage'].sleep(ms, wakeUp);
     });
   },
-  tmz_page_draw: function (rgba) {
-    Module['tmzPage'].draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+  // The picture, of which the rectangle x, y, w, h changed.
+  tmz_page_draw: function (rgba, x, y, w, h) {
+    Module['tmzPage'].draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, w, h);
+  },
+  // The speaker's divisor from machine time `at` on, for the sound worklet.
+  tmz_page_speaker: function (at, divisor) {
+    Module['tmzPage'].speakerChanged(at, divisor);
+  },
+  // SHA-256 by the browser's Web Crypto, which answers in its own time.
+  tmz_page_sha256: function (bytes, size, hex) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var data = HEAPU8.slice(bytes, bytes + size);
+      var subtle = window.crypto && window.crypto.subtle;
+      (subtle ? subtle.digest('SHA-256', data) : Promise.reject(new Error('no Web Crypto'))).then(function (digest) {
+        var text = Array.from(new Uint8Array(digest)).map(function (b) {
+          return (b < 16 ? '0' : '') + b.toString(16);
+        }).join('');
+        stringToUTF8(text, hex, 65);
+        wakeUp();
+      }, function () {
+        // Outside a secure context the page has no Web Crypto: no digest.
+        stringToUTF8('unavailable', hex, 65);
+        wakeUp();
+      });
+    });
   },
   tmz_page_error_line: function (line) {
     Module['tmzPage'].errorLine(UTF8ToString(line));
@@ -22,6 +45,17 @@ mergeInto(LibraryManager.library, {
       Module['tmzPage'].keepFiles(wakeUp);
     });
   },
+  // Waits for the lock of a kept file (other tabs' saves), then for the
+  // kept files as the browser's storage has them now.
+  tmz_page_lock: function (name) {
+    var file = UTF8ToString(name);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['tmzPage'].lockFile(file, wakeUp);
+    });
+  },
+  tmz_page_unlock: function (name) {
+    Module['tmzPage'].unlockFile(UTF8ToString(name));
+  },
   tmz_page_keep_failure: function (into, size) {
     stringToUTF8(Module['tmzPage'].keepFailure || 'no reason given', into, size);
   },
@@ -31,6 +65,17 @@ mergeInto(LibraryManager.library, {
   },
   tmz_page_attach: function (host) {
     Module['tmzPage'].attach(host);
+  },
+  tmz_page_entry: function (name) {
+    Module['tmzPage'].entered(UTF8ToString(name));
+  },
+  tmz_page_recording: function (text, size, score, level, lives, whole) {
+    Module['tmzPage'].recorded(UTF8ToString(text, size), { score: score, level: level, lives: lives, whole: !!whole });
+  },
+  tmz_page_replayed: function (report, replayed, matches, stopped, screen, score) {
+    Module['tmzPage'].replayed(UTF8ToString(report), {
+      replayed: !!replayed, matches: !!matches, stopped: !!stopped, screen: UTF8ToString(screen), score: score,
+    });
   },
   tmz_page_finished: function (status) {
     Module['tmzPage'].finished(status);

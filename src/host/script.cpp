@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iomanip>
 #include <sstream>
 
+#include "host/cp437.h"
 #include "host/pc_keyboard.h"
 #include "host/picture_files.h"
 
@@ -20,6 +22,12 @@ std::string_view trim(std::string_view s) {
 // The machine time that `ms` milliseconds make, rounded down; whole seconds
 // apart so that no long script overflows.
 MachineTime cyclesAfter(std::uint64_t ms) { return convertTicks(ms, 1000, kInputClockHz); }
+
+std::string hexCodePoint(char32_t cp) {
+  std::ostringstream text;
+  text << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << static_cast<std::uint32_t>(cp);
+  return text.str();
+}
 
 [[noreturn]] void fail(std::string_view source, int line, const std::string& what) {
   std::ostringstream out;
@@ -51,10 +59,18 @@ std::vector<ScriptAction> parseScript(std::string_view text, std::string_view so
     std::string_view rest = space == std::string_view::npos ? std::string_view{} : body.substr(space + 1);
 
     if (verb == "type") {
-      // Everything after the one separating blank is typed, blanks included.
+      // Everything after the one separating blank is typed, blanks included;
+      // the UTF-8 text as the keyboard types it, in code page 437.
       if (rest.empty()) fail(source, lineNumber, "type needs a text");
-      for (char c : rest)
+      for (std::string_view typed = rest; !typed.empty();) {
+        const char32_t cp = nextCodePoint(typed);
+        const int c = cp < 0x80 ? static_cast<int>(cp) : unicodeToCp437(cp);
+        if (c < 0) {
+          fail(source, lineNumber,
+               "type: U+" + hexCodePoint(cp) + " is no character of code page 437 (or the text is not UTF-8)");
+        }
         actions.push_back({ScriptAction::Kind::Key, time, typedCharacter(static_cast<unsigned char>(c)), {}});
+      }
       continue;
     }
     // Outside "type", a # starts a comment.

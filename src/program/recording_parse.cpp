@@ -158,7 +158,9 @@ void readHeaderLine(const LineReader& r, int index, RecordingHeader& h) {
     case 1:
       r.expectWords(2);
       h.host = r.word(1, "host");
-      if (h.host != "window" && h.host != "headless") r.fail("the host is window or headless, not \"" + h.host + "\"");
+      if (h.host != "window" && h.host != "headless" && h.host != "web") {
+        r.fail("the host is window, headless or web, not \"" + h.host + "\"");
+      }
       break;
     case 2: {
       r.expectWords(2);

@@ -1,9 +1,12 @@
 // tamazkaze in a web page: the game on the web host. The page passes the
-// options of a scripted run (--script FILE --start-time T) as arguments,
-// with the script written into the page's file system.
+// options of a scripted run (--script FILE --start-time T) or of a replay
+// (--replay FILE, with --verify to replay on virtual time as fast as it
+// goes) as arguments, with the file written into the page's file system.
+// A game the player plays is recorded.
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "host/web/web_host.h"
 #include "presentation/pc.h"
 #include "program/command_line.h"
+#include "program/web_recordings.h"
 #include "shell/run_game.h"
 
 namespace {
@@ -49,17 +53,33 @@ int main(int argc, char** argv) {
     return exit_status::kUsage;
   }
 
-  WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles);
+  WebFiles files(kShippedFolder, kKeptFolder, keepPageFiles, lockPageFile);
+  if (!cl.replayPath.empty()) {
+    const int status =
+        replayInPage(browser, files, cl.replayPath, cl.verify ? WebHost::Timing::Virtual : WebHost::Timing::Real);
+    tellPageFinished(status);
+    return status;
+  }
+
   const Hundredths timeOfDay = cl.startTimeGiven || !script.empty() ? cl.startTime : pageTimeOfDay();
+  const bool scripted = !script.empty();
   int status = 0;
   {
     WebHost host(browser, std::move(script), timeOfDay, files);
     attachToPage(&host);
-    auto pc = std::make_unique<Pc>(host);
     try {
-      status = runGame(*pc);
+      if (scripted) {
+        auto pc = std::make_unique<Pc>(host);
+        status = runGame(*pc);
+      } else {
+        status = playRecorded(host, files);
+      }
     } catch (const HostExit&) {
-      status = 0;
+      status = exit_status::kDone;
+    } catch (const std::runtime_error& e) {
+      // The run could not be recorded: its files cannot be read.
+      browser.writeErrorLine(e.what());
+      status = exit_status::kFailure;
     }
     // The last picture stays on the page.
     host.drawNow();

@@ -111,6 +111,22 @@ TEST_P(HallTest, RefusesWhatItCannotQueueAndFinishesWhatItHasOnSigterm) {
   }
 }
 
+TEST_P(HallTest, HallsSharingADatabaseKeepNothingOfTheirOwn) {
+  startHall();
+  std::unique_ptr<HallProcess> first = std::move(hall_);
+  startHall();
+  const unsigned short a = first->port(), b = hall_->port();
+  ASSERT_EQ(request(a, "POST", "/api/games", completeGame()).status, 201);
+  // The second knows the first's entry at once, and the first the second's.
+  EXPECT_EQ(request(b, "POST", "/api/games", completeGame()).status, 409);
+  ASSERT_EQ(request(b, "POST", "/api/games?name=OTHER", lostGame(5)).status, 201);
+  const nlohmann::json fromA = nlohmann::json::parse(request(a, "GET", "/api/scores").body);
+  const nlohmann::json fromB = nlohmann::json::parse(request(b, "GET", "/api/scores").body);
+  ASSERT_EQ(fromA["entries"].size(), 2u);
+  EXPECT_EQ(fromA, fromB);
+  EXPECT_EQ(fromA["entries"][1]["name"], "OTHER");
+}
+
 // (HallTest runs on both databases: hall_submissions_test.cpp instantiates it.)
 
 }  // namespace

@@ -2,63 +2,35 @@
 // through its DevTools protocol (playwright-core). Every screen of a
 // scripted tour must equal, pixel for pixel and palette entry for entry,
 // the headless host's dump for the same script and start time; the high
-// score must survive a reload; real key events must reach the game; and a
-// page left in its menu must cost next to no CPU.
+// score must survive a reload; real key events must reach the game; a page
+// left in its menu must cost next to no CPU; the sound runs in an
+// AudioWorklet and sleeps in silence. Then the parts of their own: the page
+// on a phone by touch (phone.mjs), with a gamepad (pads.mjs), recorded games
+// (recordings.mjs), two tabs saving one record (tabs.mjs), and the page as
+// an app that works offline (offline.mjs).
 //
 //   node browser_test.mjs SITE_DIR NATIVE_PROGRAM GAME_DIR
 //
 // SITE_DIR is build-web/site, NATIVE_PROGRAM the native tamazkaze and
 // GAME_DIR the folder of its "Levels.dat" and shipped "High.dat".
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, copyFileSync, rmSync, statSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, copyFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve, sep, extname, delimiter } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { canvasDiffers, check, findChromium, headlessScreens as nativeScreens, originOf, results, serve,
+         SCREEN_BYTES, START_TIME } from './lib.mjs';
+import { offlineChecks } from './offline.mjs';
+import { padChecks } from './pads.mjs';
+import { phoneChecks } from './phone.mjs';
+import { recordingChecks } from './recordings.mjs';
+import { tabChecks } from './tabs.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const [siteDir, nativeProgram, gameDir] = process.argv.slice(2).map((p) => resolve(p));
-const START_TIME = '10:20:30.40';
-const SCREEN_BYTES = 64000 + 768;
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok: ${name}`);
-  } else {
-    failed++;
-    console.log(`FAILED: ${name}${detail ? ` (${detail})` : ''}`);
-  }
-}
-
-// The page's folder on a port of this machine only; nothing outside it.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
-function serve(root) {
-  const server = createServer((request, response) => {
-    const path = resolve(root, '.' + decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!path.startsWith(root + sep) || !existsSync(path) || !statSync(path).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-    response.end(readFileSync(path));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-// The headless host's dumps for a script, run in `folder`.
-function headlessScreens(folder, scriptFile) {
-  execFileSync(nativeProgram, ['--headless', '--script', scriptFile, '--start-time', START_TIME], { cwd: folder });
-  const screens = {};
-  for (const line of readFileSync(scriptFile, 'utf8').split('\n')) {
-    const m = /^screen\s+(\S+)/.exec(line);
-    if (m) screens[m[1]] = readFileSync(join(folder, m[1]));
-  }
-  return screens;
-}
+const fixture = resolve(here, '../fixtures/complete_game.tmzrec');
+const headlessScreens = (folder, scriptFile) => nativeScreens(nativeProgram, folder, scriptFile);
 
 // Runs a script in the page and returns its dumps.
 async function pageScreens(page, origin, scriptFile) {
@@ -91,24 +63,28 @@ function compareScreens(what, expected, got) {
   }
 }
 
-function findChromium() {
-  if (process.env.TMZ_CHROMIUM) return process.env.TMZ_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-    }
-  }
-  throw new Error('no chromium on PATH (set TMZ_CHROMIUM to its path)');
-}
-
 const work = mkdtempSync(join(tmpdir(), 'tamazkaze-browser-'));
-const server = await serve(siteDir);
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The page's folder, the shipped complete game, and a stand-in hall of fame
+// that takes a recorded game as the real one does.
+const hallPosts = [];
+const server = await serve(siteDir, {
+  '/fixtures/complete_game.tmzrec': (request, response) =>
+    response.writeHead(200, { 'Content-Type': 'text/plain' }).end(readFileSync(fixture)),
+  '/hall/api/games': (request, response, body) => {
+    if (request.method !== 'POST') {
+      response.writeHead(405).end();
+      return;
+    }
+    hallPosts.push(body);
+    response.writeHead(201, { 'Content-Type': 'application/json' }).end(JSON.stringify({ id: 1, score: 0 }));
+  },
+});
+const origin = originOf(server);
 // Chromium as the test machine has it: no network of its own, a fresh
 // profile (Playwright makes one and passes --no-sandbox itself).
 const browser = await chromium.launch({
   executablePath: findChromium(),
-  args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
          '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
 });
 try {
@@ -133,12 +109,12 @@ try {
   compareScreens('after a reload', expectedKept, keptRun.screens);
 
   // Played by real key events: two downs and Enter open HIGH SCORES.
-  execFileSync(nativeProgram, ['--headless', '--script', '-', '--start-time', START_TIME],
+  execFileSync(nativeProgram, ['--headless', '--data-dir', work, '--script', '-', '--start-time', START_TIME],
                { cwd: work, input: 'wait 1500\nkey down down enter\nwait 800\nscreen keys\n' });
   const keysExpected = readFileSync(join(work, 'keys'));
   const startMs = Date.now();
   await page.goto(`${origin}/tamazkaze.html`);
-  await page.waitForFunction(() => window.tamazkaze.framesDrawn >= 2, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.tamazkaze.framesDrawn >= 1 && window.tamazkaze.entry === 'showMenu', null, { timeout: 60000 });
   const firstFrameMs = await page.evaluate(() => window.tamazkaze.firstFrameMs);
   console.log(`first frame drawn ${firstFrameMs.toFixed(0)} ms after the page began to load`);
   await page.waitForTimeout(1500);
@@ -163,16 +139,7 @@ try {
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await page.waitForTimeout(1500);
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    return Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data);
-  });
-  const expand = (v) => (v << 2) | (v >> 4);
-  let differ = 0;
-  for (let i = 0; i < 64000; i++) {
-    const index = keysExpected[i];
-    for (let c = 0; c < 3; c++) if (canvas[i * 4 + c] !== expand(keysExpected[64000 + index * 3 + c])) differ++;
-  }
+  const differ = await canvasDiffers(page, keysExpected);
   check('key events open HIGH SCORES as in the headless host', differ === 0, `${differ} components differ`);
   const prevented = await page.evaluate(() => window.prevented);
   check('the browser does not scroll on the arrows', prevented.length === 3 && prevented.every((p) => p),
@@ -203,12 +170,30 @@ try {
   await page.keyboard.press('Enter');
   await page.waitForTimeout(1000);
   const sound = await page.evaluate(() => [window.tamazkaze.audio, window.tamazkaze.loudest]);
-  check('the pause key sounds through Web Audio', sound[0] === 'on' && sound[1] > 0.05, JSON.stringify(sound));
+  check('the pause key sounds through an AudioWorklet', sound[0] === 'worklet' && sound[1] > 0.05, JSON.stringify(sound));
+  const leads = (await page.evaluate(() => window.tamazkaze.soundLeads)).sort((a, b) => a - b);
+  const [latency, output] = await page.evaluate(() => [window.tamazkaze.baseLatencyMs, window.tamazkaze.outputLatencyMs]);
+  if (leads.length > 0) {
+    console.log(`sound lead, machine time to output (outputLatency included), ms: min ${leads[0].toFixed(1)}, ` +
+                `median ${leads[Math.floor(leads.length / 2)].toFixed(1)}, max ${leads[leads.length - 1].toFixed(1)} ` +
+                `over ${leads.length} changes; the context's outputLatency ${output.toFixed(1)} ms, baseLatency ${latency.toFixed(1)} ms`);
+  }
+  // Silence suspends the sound after a while; the next tone resumes it.
+  await page.waitForTimeout(3000);
+  const suspended = await page.evaluate(() => window.tamazkaze.suspends);
+  check('after a silence the page suspends its sound', suspended >= 1, `${suspended} suspends`);
 
   const shot = join(work, 'page.png');
   await page.screenshot({ path: shot });
   console.log(`screenshot of the page: ${shot} (${Date.now() - startMs} ms of play)`);
   await context.close();
+
+  const shots = process.env.TMZ_SHOTS || work;
+  await phoneChecks({ browser, origin, native: nativeProgram, work, shots });
+  await padChecks({ browser, origin, native: nativeProgram, work, gameDir });
+  await recordingChecks({ browser, origin, native: nativeProgram, work, fixture, hallPosts });
+  await tabChecks({ browser, origin });
+  await offlineChecks({ browser, siteDir, native: nativeProgram, work, gameDir });
 } finally {
   await browser.close();
   server.close();
@@ -218,5 +203,6 @@ try {
 let size = 0;
 for (const f of ['tamazkaze.html', 'tamazkaze.css', 'tamazkaze.js', 'tamazkaze.wasm']) size += statSync(join(siteDir, f)).size;
 console.log(`page size: ${(size / 1024).toFixed(0)} KiB (html, css, js and wasm, the data files packed in)`);
+const { passed, failed } = results();
 console.log(`browser: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

@@ -1,6 +1,7 @@
 // The web host on a stand-in page: machine time on the page's clock that
-// moves only in waits and holds while the tab is hidden; pictures at most
-// once a display frame; scripted runs on virtual time, as the headless host.
+// moves only in waits and holds while the tab is hidden; pictures handed
+// over at the game's waits, only what changed; scripted runs on virtual
+// time, as the headless host.
 #include "host/web/web_host.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,10 @@ class FakePage final : public Browser {
     ASSERT_NE(ms, kUntilWoken) << "a sleep that nothing ends";
     nowMs_ = until;
   }
-  void draw(std::span<const std::uint8_t> rgba) override {
+  void draw(std::span<const std::uint8_t> rgba, PictureRect changed) override {
     ++draws;
     lastPixel = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    lastChanged = changed;
   }
   void writeErrorLine(std::string_view) override {}
 
@@ -56,6 +58,7 @@ class FakePage final : public Browser {
   double msPerLook = 0;  // how long the game computes between two looks at the clock
   int sleeps = 0, yields = 0, sleepsUntilWoken = 0, draws = 0;
   std::array<std::uint8_t, 4> lastPixel{};
+  PictureRect lastChanged;
 
  private:
   double nowMs_ = 1000;  // the page has been open a while
@@ -107,24 +110,58 @@ TEST(WebHost, AHiddenTabHoldsMachineTimeAndSleepsUntilShown) {
   EXPECT_EQ(p.page.sleepsUntilWoken, 1);           // no timer runs while hidden
 }
 
-TEST(WebHost, APictureIsDrawnAtMostOnceADisplayFrameAndNeverLeftUndrawn) {
+TEST(WebHost, APictureIsHandedOverAtTheGamesWaitsOnlyWhatChanged) {
   PlayedPage p;
   Picture picture;
   picture.palette[0] = 63;  // index 0 bright red
   p.host.attachPicture(picture);
   std::vector<KeyPress> keys;
   ++picture.version;
+  // Not while the game computes, between two waits...
   p.host.takeKeys(keys);
+  EXPECT_EQ(p.page.draws, 0);
+  // ...but as it comes to rest: the first picture whole.
+  p.host.waitUntil(millisecondsToCycles(10), keys);
   EXPECT_EQ(p.page.draws, 1);
   EXPECT_EQ(p.page.lastPixel, (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(p.page.lastChanged, (PictureRect{0, 0, 320, 200}));
 
-  // Changes within one frame wait for the next, which the wait wakes for.
+  // Then the rectangle that changed, as the next wait begins, however
+  // soon after the last; a new version with the same pixels is nothing.
+  picture.pixels[12 * 320 + 7] = 1;
+  picture.pixels[30 * 320 + 3] = 1;
   ++picture.version;
-  p.host.takeKeys(keys);
-  EXPECT_EQ(p.page.draws, 1);
-  p.host.waitUntil(millisecondsToCycles(100), keys);
+  p.host.waitUntil(millisecondsToCycles(11), keys);
   EXPECT_EQ(p.page.draws, 2);
-  EXPECT_EQ(p.host.now(), millisecondsToCycles(100));
+  EXPECT_EQ(p.page.lastChanged, (PictureRect{3, 12, 5, 19}));
+  ++picture.version;
+  p.host.waitUntil(millisecondsToCycles(12), keys);
+  EXPECT_EQ(p.page.draws, 2);
+  // A palette change is the whole picture.
+  picture.palette[3] = 10;
+  ++picture.version;
+  p.host.waitUntil(millisecondsToCycles(13), keys);
+  EXPECT_EQ(p.page.lastChanged, (PictureRect{0, 0, 320, 200}));
+}
+
+TEST(WebHost, WhatThePageAsksAtRestRunsInsideAWaitOnce) {
+  PlayedPage p;
+  int calls = 0;
+  MachineTime seenAt = 0;
+  // Asked while the game sleeps: it runs in that wait once the page wakes it.
+  p.page.at(1000 + 50, [&] {
+    p.host.callAtRest([&] {
+      ++calls;
+      seenAt = p.host.now();
+    });
+  });
+  p.page.at(1000 + 60, [] {});
+  std::vector<KeyPress> keys;
+  p.host.waitUntil(millisecondsToCycles(100), keys);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenAt, 0u);  // the wait's own time: it had not returned yet
+  p.host.waitUntil(millisecondsToCycles(200), keys);
+  EXPECT_EQ(calls, 1);
 }
 
 // A whole scripted run on the page gives the headless host's pictures.
@@ -156,10 +193,10 @@ TEST(WebHost, AScriptedRunIsTheHeadlessRun) {
   }
 
   FakePage page;
-  page.msPerLook = 0.05;
+  page.msPerLook = 2;  // the host looks at the clock only every so many waits
   MemoryFiles webFiles(files);
   WebHost web(page, actions, 45296'50, webFiles);
-  ASSERT_TRUE(web.scripted());
+  ASSERT_TRUE(web.onVirtualTime());
   EXPECT_EQ(run(web), 0);
   const std::map<std::string, Picture> got = test::readScreenDumps(folder, actions);
   ASSERT_EQ(got.size(), 4u);

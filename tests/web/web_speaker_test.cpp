@@ -44,5 +44,30 @@ TEST(WebSpeaker, AToneSoundsTheLatencyAfterItsMachineTimeAndStops) {
   }
 }
 
+TEST(WebSpeaker, AfterTheStreamStoodStillAToneStillSoundsTheLatencyAfterItsTime) {
+  constexpr int kRate = 48000;
+  constexpr std::size_t kBlock = 128;
+  constexpr MachineTime kLatency = millisecondsToCycles(15);
+  WebSpeaker speaker(kRate, 0, kLatency);
+  std::vector<float> block(kBlock);
+  MachineTime t = 0;
+  auto play = [&](std::size_t blocks, std::vector<float>* keep) {
+    for (std::size_t i = 0; i < blocks; ++i) {
+      speaker.render(block.data(), block.size(), t);
+      if (keep) keep->insert(keep->end(), block.begin(), block.end());
+      t += kBlock * kInputClockHz / kRate;
+    }
+  };
+  play(kRate / kBlock, nullptr);    // a second of silence: the lead settles
+  t += millisecondsToCycles(5000);  // the stream suspended for five seconds
+  speaker.resync(t);
+  const MachineTime toneAt = t + millisecondsToCycles(100);
+  EXPECT_NEAR(speaker.leadMs(toneAt), 115, 1);
+  speaker.change(toneAt, 1193182 / 440);
+  std::vector<float> samples;
+  play(kRate / 2 / kBlock, &samples);
+  EXPECT_NEAR(static_cast<double>(firstSound(samples)), 0.115 * kRate, 0.003 * kRate);
+}
+
 }  // namespace
 }  // namespace tmz

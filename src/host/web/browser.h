@@ -6,7 +6,16 @@
 #include <span>
 #include <string_view>
 
+#include "host/machine_time.h"
+
 namespace tmz {
+
+// A rectangle of the 320 x 200 picture, in pixels.
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
 
 class Browser {
  public:
@@ -20,10 +29,16 @@ class Browser {
   // wakes the game (a key, the tab shown again); kUntilWoken sets no time.
   // 0 only lets the page handle what is waiting.
   virtual void sleep(double ms) = 0;
-  // Presents a 320 x 200 frame, four bytes (red, green, blue, 255) a pixel.
-  virtual void draw(std::span<const std::uint8_t> rgba) = 0;
+  // Presents the 320 x 200 frame, four bytes (red, green, blue, 255) a
+  // pixel, of which only `changed` differs from the picture handed over
+  // before; the page shows the newest at its next display frame.
+  virtual void draw(std::span<const std::uint8_t> rgba, PictureRect changed) = 0;
   // The line the native hosts write to standard error.
   virtual void writeErrorLine(std::string_view line) = 0;
+  // From machine time `at` on, the speaker's divisor (0 silence), once the
+  // page's sound has started: the page knows when it is silent, and feeds
+  // a synthesiser of its own when the sound runs elsewhere.
+  virtual void speakerChanged(MachineTime /*at*/, std::uint32_t /*divisor*/) {}
 };
 
 }  // namespace tmz

@@ -85,8 +85,13 @@ class WebWriter final : public FileWriter {
 
 }  // namespace
 
-WebFiles::WebFiles(std::string shippedFolder, std::string keptFolder, Keep keep)
-    : shippedFolder_(std::move(shippedFolder)), keptFolder_(std::move(keptFolder)), keep_(std::move(keep)) {}
+WebFiles::WebFiles(std::string shippedFolder, std::string keptFolder, Keep keep, Lock lock)
+    : shippedFolder_(std::move(shippedFolder)),
+      keptFolder_(std::move(keptFolder)),
+      keep_(std::move(keep)),
+      lock_(std::move(lock)) {}
+
+std::unique_ptr<FileLock> WebFiles::lockForSaving(const std::string& name) { return lock_ ? lock_(name) : nullptr; }
 
 bool WebFiles::isMissing(const std::string& name) {
   return !exists(keptFolder_ + "/" + name) && !exists(shippedFolder_ + "/" + name);

@@ -1,41 +1,84 @@
 #include "host/web/web_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace tmz {
 namespace {
 
-// A scripted run keeps the thread for at most this long at a time, so the
-// page stays responsive and shows its progress.
-constexpr double kScriptSliceMs = 16;
+// A run on virtual time keeps the thread for at most this long at a time,
+// so the page stays responsive and shows its progress.
+constexpr double kVirtualSliceMs = 16;
+// ... and looks at the page's clock only every so many waits: a look is a
+// call out to the page, dearer than most waits.
+constexpr unsigned kWaitsPerLook = 32;
+
+constexpr int kRowBytes = kScreenWidth * 4;
 
 }  // namespace
 
-void toRgba(const Picture& picture, RgbaPicture& rgba) {
-  std::array<std::array<std::uint8_t, 4>, 256> colours;
+void toRgba(const Picture& picture, PictureRect rect, RgbaPicture& rgba) {
+  std::array<std::uint32_t, 256> colours;
   for (std::size_t i = 0; i < 256; ++i) {
-    colours[i] = {expandComponent(picture.palette[i * 3]), expandComponent(picture.palette[i * 3 + 1]),
-                  expandComponent(picture.palette[i * 3 + 2]), 255};
+    const std::array<std::uint8_t, 4> c = {expandComponent(picture.palette[i * 3]),
+                                           expandComponent(picture.palette[i * 3 + 1]),
+                                           expandComponent(picture.palette[i * 3 + 2]), 255};
+    std::memcpy(&colours[i], c.data(), 4);
   }
-  for (std::size_t p = 0; p < picture.pixels.size(); ++p) {
-    std::copy_n(colours[picture.pixels[p]].begin(), 4, rgba.begin() + static_cast<std::ptrdiff_t>(p * 4));
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::uint8_t* in = picture.pixels.data() + y * kScreenWidth + rect.x;
+    std::uint8_t* out = rgba.data() + y * kRowBytes + rect.x * 4;
+    for (int x = 0; x < rect.width; ++x) std::memcpy(out + x * 4, &colours[in[x]], 4);
   }
 }
 
-WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files)
+void toRgba(const Picture& picture, RgbaPicture& rgba) { toRgba(picture, {0, 0, kScreenWidth, kScreenHeight}, rgba); }
+
+PictureRect changedRect(const Picture& before, const Picture& after) {
+  if (before.palette != after.palette) return {0, 0, kScreenWidth, kScreenHeight};
+  auto row = [](const Picture& p, int y) { return p.pixels.data() + y * kScreenWidth; };
+  int top = 0;
+  while (top < kScreenHeight && std::memcmp(row(before, top), row(after, top), kScreenWidth) == 0) ++top;
+  if (top == kScreenHeight) return {};
+  int bottom = kScreenHeight - 1;
+  while (std::memcmp(row(before, bottom), row(after, bottom), kScreenWidth) == 0) --bottom;
+  int left = kScreenWidth;
+  int right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* a = row(before, y);
+    const std::uint8_t* b = row(after, y);
+    for (int x = 0; x < left; ++x) {
+      if (a[x] != b[x]) {
+        left = x;
+        break;
+      }
+    }
+    for (int x = kScreenWidth - 1; x > right; --x) {
+      if (a[x] != b[x]) {
+        right = x;
+        break;
+      }
+    }
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+WebHost::WebHost(Browser& browser, std::vector<ScriptAction> script, Hundredths startTimeOfDay, Files& files,
+                 Timing timing)
     : VirtualTimeHost(std::move(script), startTimeOfDay, &files),
       browser_(browser),
-      scripted_(scriptActive()),
+      onVirtualTime_(scriptActive() || timing == Timing::Virtual),
       clock_(browser.nowMs()),
       lastYieldMs_(browser.nowMs()) {
-  // Scripted, poll points ask only for a due key; played, the host is asked
-  // at every poll point, which also presents a due frame.
-  if (!scripted_) setKeysWaiting(true);
+  // On virtual time, poll points ask only for a due key; played, the host
+  // is asked at every poll point.
+  if (!onVirtualTime_) setKeysWaiting(true);
 }
 
 void WebHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
-  if (scripted_) {
+  restIfAsked();
+  if (onVirtualTime_) {
     waitVirtual(deadline, keys);
   } else {
     waitReal(deadline, keys);
@@ -53,20 +96,23 @@ void WebHost::waitVirtual(MachineTime deadline, std::vector<KeyPress>& keys) {
 }
 
 void WebHost::yieldNowAndThen() {
+  if (++waitsSinceLook_ < kWaitsPerLook) return;
+  waitsSinceLook_ = 0;
   const double nowMs = browser_.nowMs();
-  if (nowMs - lastYieldMs_ < kScriptSliceMs) return;
-  if (pictureChanged()) drawNow();
+  if (nowMs - lastYieldMs_ < kVirtualSliceMs) return;
+  drawNow();
   browser_.sleep(0);
   lastYieldMs_ = browser_.nowMs();
 }
 
 void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
+  // The game is at rest: what it drew is what it shows.
+  drawNow();
   for (;;) {
     // How far machine time may have come in this wait: as far as the page's
     // clock, but never past the deadline, however late the page woke us.
     const MachineTime real = clock_.at(browser_.nowMs());
     const MachineTime reached = std::max(now_, std::min(real, deadline));
-    drawIfDue(reached);
     if (!arrived_.empty()) {
       now_ = reached;
       keys.insert(keys.end(), arrived_.begin(), arrived_.end());
@@ -77,28 +123,27 @@ void WebHost::waitReal(MachineTime deadline, std::vector<KeyPress>& keys) {
       now_ = reached;
       return;
     }
-    MachineTime wake = deadline;
-    if (pictureChanged()) wake = std::min(wake, pacer_.nextFrameStart());
-    browser_.sleep(clock_.msUntil(wake, browser_.nowMs()));
+    browser_.sleep(clock_.msUntil(deadline, browser_.nowMs()));
+    restIfAsked();
   }
 }
 
 void WebHost::takeKeys(std::vector<KeyPress>& keys) {
-  if (scripted_) {
+  if (onVirtualTime_) {
     VirtualTimeHost::takeKeys(keys);
     return;
   }
-  drawIfDue(now_);
   keys.insert(keys.end(), arrived_.begin(), arrived_.end());
   arrived_.clear();
 }
 
 void WebHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
   if (speaker_) speaker_->change(at, divisor);
+  if (speaker_ || forwardAudio_) browser_.speakerChanged(at, divisor);
 }
 
 void WebHost::pressKey(const KeyPress& key) {
-  if (!scripted_) arrived_.push_back(key);
+  if (!scriptActive()) arrived_.push_back(key);
 }
 
 void WebHost::setVisible(bool visible) {
@@ -109,29 +154,57 @@ void WebHost::setVisible(bool visible) {
   }
 }
 
+MachineTime WebHost::clockNow() const { return onVirtualTime_ ? now_ : clock_.at(browser_.nowMs()); }
+
 void WebHost::startAudio(int sampleRate) {
-  if (!speaker_ && !scripted_) speaker_ = std::make_unique<WebSpeaker>(sampleRate, clock_.at(browser_.nowMs()));
+  if (!speaker_ && !forwardAudio_ && !onVirtualTime_) speaker_ = std::make_unique<WebSpeaker>(sampleRate, clockNow());
+}
+
+void WebHost::forwardAudio() {
+  if (!onVirtualTime_) {
+    speaker_.reset();
+    forwardAudio_ = true;
+  }
 }
 
 void WebHost::renderAudio(float* out, std::size_t count) {
   if (speaker_) {
-    speaker_->render(out, count, clock_.at(browser_.nowMs()));
+    speaker_->render(out, count, clockNow());
   } else {
     std::fill_n(out, count, 0.0f);
   }
 }
 
-void WebHost::drawNow() {
-  if (picture() == nullptr) return;
-  toRgba(*picture(), *rgba_);
-  browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()));
-  pacer_.presentedNow(*picture());
+void WebHost::resyncAudio() {
+  if (speaker_) speaker_->resync(clockNow());
 }
 
-void WebHost::drawIfDue(MachineTime t) {
-  if (picture() == nullptr || !pacer_.due(*picture(), t)) return;
-  drawNow();
-  pacer_.presented(*picture(), t);
+void WebHost::callAtRest(std::function<void()> atRest) { atRest_ = std::move(atRest); }
+
+void WebHost::restIfAsked() {
+  if (!atRest_) return;
+  const std::function<void()> atRest = std::move(atRest_);
+  atRest_ = nullptr;
+  atRest();
+}
+
+void WebHost::drawNow() {
+  const Picture* drawn = picture();
+  if (drawn == nullptr || (shown_ && drawn->version == shownVersion_)) return;
+  PictureRect changed{0, 0, kScreenWidth, kScreenHeight};
+  if (shown_) {
+    changed = changedRect(*shown_, *drawn);
+  } else {
+    shown_ = std::make_unique<Picture>();
+  }
+  shownVersion_ = drawn->version;
+  if (changed.empty()) return;
+  shown_->palette = drawn->palette;
+  const std::size_t from = static_cast<std::size_t>(changed.y) * kScreenWidth;
+  std::memcpy(shown_->pixels.data() + from, drawn->pixels.data() + from,
+              static_cast<std::size_t>(changed.height) * kScreenWidth);
+  toRgba(*drawn, changed, *rgba_);
+  browser_.draw(std::span<const std::uint8_t>(rgba_->data(), rgba_->size()), changed);
 }
 
 }  // namespace tmz

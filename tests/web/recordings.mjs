@@ -1,0 +1,87 @@
+// Recorded games in the page: a game played with real key events, saved by
+// "Save recording", verifies with the native program and can be sent to a
+// hall of fame; the shipped complete game replays in the page to the
+// native replay's final screen, and a replay at real speed stops on Esc.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { check, replayDigest, waitIn } from './lib.mjs';
+import { backAtMenu, playToNameEntry } from './play.mjs';
+
+export async function recordingChecks({ browser, origin, native, work, fixture, hallPosts }) {
+  const context = await browser.newContext({ viewport: { width: 960, height: 760 }, acceptDownloads: true });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${origin}/tamazkaze.html`);
+  await page.evaluate((hall) => localStorage.setItem('tamazkaze-hall-address', hall), `${origin}/hall`);
+  await waitIn(page, () => window.tamazkaze.framesDrawn >= 1, null, 60000);
+  await page.waitForTimeout(1500);
+  await page.keyboard.press('Enter');
+  const seen = [];
+  const naming = await playToNameEntry(page, () => page.keyboard.press('ArrowRight'), () => page.keyboard.press('Enter'),
+                                       () => page.keyboard.press('Backspace'), seen);
+  await page.keyboard.type('KEYS');
+  await page.keyboard.press('Enter');
+  const back = naming && (await backAtMenu(page, () => page.keyboard.press('x')));
+  check('a game played with key events ends, its name kept', back, seen.join(', '));
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-recording')]);
+  const file = join(work, 'keys.tmzrec');
+  await download.saveAs(file);
+  const text = readFileSync(file, 'utf8');
+  check('"Save recording" downloads a .tmzrec of host web', download.suggestedFilename().endsWith('.tmzrec') &&
+        /^tamazkaze-recording 1\n/.test(text) && /\nhost web\n/.test(text), download.suggestedFilename());
+  let verified = false;
+  let report = '';
+  try {
+    report = execFileSync(native, ['--headless', '--data-dir', work, '--replay', file, '--verify'], { cwd: work, encoding: 'utf8', stdio: 'pipe' });
+    verified = true;
+  } catch (e) {
+    report = `${e.stdout || ''}${e.stderr || ''}`;
+  }
+  check('the downloaded recording verifies with the native program', verified, report.trim());
+  const best = await page.evaluate(() => window.tamazkaze.bestRecording());
+  check('the page keeps its best game\'s recording', best !== null && best.text === text);
+
+  // Sent to the hall whose address the page's setting names.
+  await page.click('#send-to-hall');
+  const answered = await waitIn(page, () => window.tamazkaze.hall !== null, null, 10000);
+  const hall = await page.evaluate(() => window.tamazkaze.hall);
+  check('"Send to the hall" posts the recording and shows the answer',
+        answered && hall.status === 201 && hallPosts.length === 1 && hallPosts[0] === text &&
+        /201/.test(await page.textContent('#notice')), JSON.stringify(hall));
+
+  // The shipped complete game, replayed on virtual time in the page, comes
+  // to the native replay's final screen.
+  let nativeReport = '';
+  try {
+    nativeReport = execFileSync(native, ['--headless', '--data-dir', work, '--replay', fixture, '--verify'], { cwd: work, encoding: 'utf8' });
+  } catch (e) {
+    nativeReport = String(e.stdout);
+  }
+  const nativeDigest = replayDigest(nativeReport);
+  const t0 = Date.now();
+  await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}&verify`);
+  await waitIn(page, () => window.tamazkaze.replay !== null, null, 120000);
+  const replay = await page.evaluate(() => window.tamazkaze.replay);
+  check('the shipped complete game replays in the page to the native digest',
+        replay && replay.matches && replay.screen === nativeDigest && replay.score === 4343,
+        JSON.stringify(replay));
+  console.log(`the complete game replayed and checked in the page in ${Date.now() - t0} ms`);
+
+  // At real speed Esc stops it, and the page says so.
+  await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}`);
+  await waitIn(page, () => window.tamazkaze.entry === 'playLoop', null, 30000);
+  await page.keyboard.press('Escape');
+  await waitIn(page, () => window.tamazkaze.replay !== null, null, 10000);
+  const stopped = await page.evaluate(() => [window.tamazkaze.replay, document.getElementById('notice').textContent]);
+  check('a replay at real speed stops on Esc and says so', stopped[0] && stopped[0].stopped && /stopped/.test(stopped[1]),
+        JSON.stringify(stopped));
+
+  // Only a recording of the page's own server.
+  await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('http://elsewhere.invalid/game.tmzrec')}`);
+  await page.waitForTimeout(1500);
+  check('a recording from another server is refused, saying so',
+        /only recordings from its own server/.test(await page.textContent('#notice')));
+  await context.close();
+}

@@ -1,0 +1,182 @@
+// The page's sound: the speaker's changes go to the band-limited
+// synthesiser in an AudioWorklet (web/speaker_worklet.js, with the
+// synthesiser as a small WebAssembly module of its own), off the page's
+// thread, so a busy page never makes it click. Where the browser has no
+// AudioWorklet the synthesiser runs in the game's module behind a
+// ScriptProcessorNode. After a while of silence the AudioContext is
+// suspended, as the window closes its sound device, and the next sound
+// resumes it.
+(function () {
+  'use strict';
+
+  var page = Module['tmzPage'];
+  var api = window.tamazkaze;
+  var CYCLES_PER_SECOND = 1193182;
+  var FALLBACK_BUFFER = 1024;
+  var SILENCE_BEFORE_SUSPEND_MS = 2000;
+  // How far sound lags machine time in the worklet: a few render quanta.
+  var WORKLET_LATENCY_MS = 15;
+
+  var audio = null;
+  var node = null;      // the AudioWorkletNode, or null behind the fallback
+  var starting = false;
+  var silentSince = null;
+  var suspended = false;
+  var suspendTimer = null;
+  api.soundLeads = [];  // each change's lead, ms, from its machine time to its output (the worklet's)
+  api.suspends = 0;
+
+  function machineCycles() {
+    return page.host ? Module._tmz_web_clock_cycles(page.host) : 0;
+  }
+
+  function audible(divisor) {
+    return divisor !== 0 && CYCLES_PER_SECOND / divisor < 20000;
+  }
+
+  // The clock the worklet places changes by: machine time at an audio time.
+  function syncMessage() {
+    return { cycles: machineCycles(), time: audio.currentTime };
+  }
+
+  // From the game: the speaker takes `divisor` from machine time `at` on.
+  page.speakerChanged = function (at, divisor) {
+    if (!audio) return;
+    if (audible(divisor)) {
+      silentSince = null;
+      if (suspendTimer !== null) clearTimeout(suspendTimer);
+      suspendTimer = null;
+      if (suspended) wakeAudio();
+    } else if (silentSince === null) {
+      silentSince = performance.now();
+      if (suspendTimer !== null) clearTimeout(suspendTimer);
+      suspendTimer = setTimeout(sleepAudio, SILENCE_BEFORE_SUSPEND_MS);
+    }
+    if (node) {
+      var m = syncMessage();
+      m.at = at;
+      m.divisor = divisor;
+      node.port.postMessage(m);
+    }
+  };
+
+  function sleepAudio() {
+    suspendTimer = null;
+    if (!audio || suspended || document.hidden) return;
+    suspended = true;
+    api.suspends++;
+    audio.suspend();
+  }
+
+  // Sound again: the stream goes on where it stopped, so its place in
+  // machine time is set anew.
+  function wakeAudio() {
+    suspended = false;
+    audio.resume();
+    if (node) {
+      var m = syncMessage();
+      m.resync = true;
+      node.port.postMessage(m);
+    } else if (page.host) {
+      Module._tmz_web_resync_audio(page.host);
+    }
+  }
+
+  page.audioVisible = function (visible) {
+    if (!audio) return;
+    if (!visible) {
+      audio.suspend();
+    } else if (!suspended) {
+      wakeAudio();
+    }
+  };
+
+  function startFallback() {
+    node = null;
+    var processor = audio.createScriptProcessor(FALLBACK_BUFFER, 0, 1);
+    var samples = Module._malloc(FALLBACK_BUFFER * 4);
+    Module._tmz_web_start_audio(page.host, audio.sampleRate);
+    processor.onaudioprocess = function (event) {
+      var out = event.outputBuffer.getChannelData(0);
+      if (!page.host || out.length > FALLBACK_BUFFER) {
+        out.fill(0);
+        return;
+      }
+      Module._tmz_web_render_audio(page.host, samples, out.length);
+      out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+      for (var i = 0; i < out.length; i++) api.loudest = Math.max(api.loudest, Math.abs(out[i]));
+    };
+    processor.connect(audio.destination);
+    api.audio = 'script-processor';
+  }
+
+  function startWorklet() {
+    return Promise.all([
+      audio.audioWorklet.addModule('speaker_worklet.js'),
+      fetch('speaker.wasm').then(function (r) {
+        if (!r.ok) throw new Error('speaker.wasm: HTTP ' + r.status);
+        return r.arrayBuffer();
+      }),
+    ]).then(function (loaded) {
+      node = new AudioWorkletNode(audio, 'tamazkaze-speaker', {
+        numberOfInputs: 0,
+        outputChannelCount: [1],
+        processorOptions: { wasm: loaded[1], latencyMs: WORKLET_LATENCY_MS, start: syncMessage() },
+      });
+      node.port.onmessage = function (event) {
+        var m = event.data;
+        if (m.loudest !== undefined) api.loudest = Math.max(api.loudest, m.loudest);
+        if (m.leads) {
+          var extra = 1000 * (audio.outputLatency || 0);
+          api.outputLatencyMs = extra;
+          api.baseLatencyMs = 1000 * (audio.baseLatency || 0);
+          m.leads.forEach(function (lead) {
+            if (api.soundLeads.length < 4096) api.soundLeads.push(lead + extra);
+          });
+        }
+        if (m.error) console.warn('tamazkaze: the sound worklet: ' + m.error);
+      };
+      node.connect(audio.destination);
+      Module._tmz_web_forward_audio(page.host);
+      keepInStep();
+      api.audio = 'worklet';
+    });
+  }
+
+  // Browsers start sound only after a key or touch on the page.
+  page.startAudio = function () {
+    if (audio && audio.state === 'suspended' && !suspended && !document.hidden) audio.resume();
+    if (starting || api.audio !== 'off' || !page.host || page.scripted) return;
+    starting = true;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      if (!Context) throw new Error('this browser has no Web Audio');
+      audio = new Context({ latencyHint: 'interactive' });
+      audio.resume();
+    } catch (error) {
+      // No sound: the game plays on in silence.
+      api.audio = 'none';
+      audio = null;
+      console.warn('tamazkaze: no sound (' + error.message + ')');
+      return;
+    }
+    var forced = page.setting('audio');
+    var worklet = forced !== 'script-processor' && audio.audioWorklet && typeof AudioWorkletNode !== 'undefined';
+    (worklet ? startWorklet() : Promise.reject(new Error('no AudioWorklet'))).catch(function (error) {
+      if (worklet) console.warn('tamazkaze: sound without a worklet (' + error.message + ')');
+      try {
+        startFallback();
+      } catch (e) {
+        api.audio = 'none';
+        console.warn('tamazkaze: no sound (' + e.message + ')');
+      }
+    });
+  };
+
+  // Keeps the worklet's clock close to the page's while sound plays.
+  function keepInStep() {
+    setInterval(function () {
+      if (!suspended && !document.hidden) node.port.postMessage(syncMessage());
+    }, 1000);
+  }
+})();
