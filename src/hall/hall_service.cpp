@@ -244,7 +244,7 @@ HttpResponse HallService::scores(const HttpRequest& request) {
   const std::vector<StoredEntry> entries = store_.ranked(levels, settings, static_cast<int>(limit), after);
   Json list = Json::array();
   for (const StoredEntry& e : entries) list.push_back(entryJson(e));
-  Json body{{"levels", levels}, {"settings", settings}, {"entries", list}, {"next", nullptr}};
+  Json body{{"levels", levels}, {"settings", settings}, {"entries", std::move(list)}, {"next", nullptr}};
   if (static_cast<long long>(entries.size()) == limit) {
     std::string next = "/api/scores?levels=" + levels + "&limit=" + std::to_string(limit);
     if (!settings.empty()) next += "&settings=" + urlEncoded(settings);
