@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static tmz::Game game(*fuzz.pc);
   tmz::Pc& pc = *fuzz.pc;
   tmz::closeFileAfterError(pc);  // the run before may have ended in an error
-  fuzz.host.memory.contents["Levels.dat"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  fuzz.host.memory.contents["Levels.dat"].assign(reinterpret_cast<const char*>(data + 1), size - 1);
   game.session = tmz::GameSession{};
   game.session.level = static_cast<float>(data[0] % 4) - 1;
   pc.display.pixels.fill(kBefore);
