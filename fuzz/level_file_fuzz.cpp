@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the "Levels.dat" reader on whole files: the first byte chooses
 // the level (-1 to 2), the rest is the file. Any file loads, or ends in
 // "Input past end of file" or "Overflow"; a loaded level paints exactly
