@@ -25,7 +25,7 @@ set(TMZ_LAYER_USES_screens host-interface presentation game)
 set(TMZ_LAYER_USES_shell host-interface presentation game play screens)
 set(TMZ_LAYER_USES_program "*")
 # The hall of fame's server, above the program: it replays with the program's machinery.
-set(TMZ_LAYER_USES_hall host-interface host host/headless game program)
+set(TMZ_LAYER_USES_hall host-interface host host/headless game shell program)
 
 # The include check runs this file as a script, for the lists alone.
 if(CMAKE_SCRIPT_MODE_FILE)

@@ -1,5 +1,6 @@
 #include "hall/hall_service.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -244,7 +245,7 @@ HttpResponse HallService::scores(const HttpRequest& request) {
   const std::vector<StoredEntry> entries = store_.ranked(levels, settings, static_cast<int>(limit), after);
   Json list = Json::array();
   for (const StoredEntry& e : entries) list.push_back(entryJson(e));
-  Json body{{"levels", levels}, {"settings", settings}, {"entries", list}, {"next", nullptr}};
+  Json body{{"levels", levels}, {"settings", settings}, {"entries", std::move(list)}, {"next", nullptr}};
   if (static_cast<long long>(entries.size()) == limit) {
     std::string next = "/api/scores?levels=" + levels + "&limit=" + std::to_string(limit);
     if (!settings.empty()) next += "&settings=" + urlEncoded(settings);
@@ -284,10 +285,17 @@ HttpResponse HallService::page(unsigned version) {
 }
 
 HttpResponse HallService::webFile(const std::string& name, unsigned version) {
-  // Only plain names of the folder itself: no folders, nothing hidden.
-  const bool plain =
-      !name.empty() && name.front() != '.' &&
-      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
+  // Only plain names, in the folder or a folder of it: nothing hidden, no
+  // way up (each part begins with a letter or digit).
+  const std::string allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
+  const std::size_t slash = name.find('/');
+  const auto plainPart = [&allowed](std::string_view part) {
+    return !part.empty() && std::isalnum(static_cast<unsigned char>(part.front())) &&
+           part.find_first_not_of(allowed) == std::string_view::npos;
+  };
+  const bool plain = slash == std::string::npos ? plainPart(name)
+                                                : plainPart(std::string_view(name).substr(0, slash)) &&
+                                                      plainPart(std::string_view(name).substr(slash + 1));
   static const std::map<std::string, std::string> types{{".html", "text/html; charset=utf-8"},
                                                         {".js", "text/javascript; charset=utf-8"},
                                                         {".mjs", "text/javascript; charset=utf-8"},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "game/game.h"
@@ -12,6 +13,7 @@
 #include "program/digests.h"
 #include "program/game_replay.h"
 #include "program/recording_file.h"
+#include "shell/entry_points.h"
 
 namespace tmz {
 namespace {
@@ -102,11 +104,30 @@ struct GameWatch {
   int games = 0;
   bool finished = false;  // the game came to the name entry: no lives left, or after level 9
   bool nameAsked = false;
-  MachineTime startCycle = 0, endCycle = 0;
   std::string settings;
   int completed = 0;
   Entry last = Entry::Exit;
 };
+
+// The machine time from START (the game line) to the name entry, from the
+// recording's lines, which the replay has matched one by one.
+MachineTime playTime(const std::vector<RecordingLine>& events) {
+  MachineTime start = 0;
+  bool begun = false;
+  for (const RecordingLine& l : events) {
+    std::istringstream words(l.text);
+    std::string kind, point;
+    MachineTime cycle = 0, poll = 0;
+    words >> kind >> cycle >> poll >> point;
+    if (kind == "game" && !begun) {
+      start = cycle;
+      begun = true;
+    } else if (begun && kind == "entry" && point == entryName(Entry::HighScoreEntry)) {
+      return cycle - start;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -163,7 +184,6 @@ Verdict verifyRecording(std::string_view text, const LevelSets& levels) {
     if (entry == Entry::StartLevel && watch.last == Entry::ShowMenu) {
       ++watch.games;
       if (watch.games == 1) {
-        watch.startCycle = g.pc.host.now();
         watch.settings = "speed=" + std::to_string(static_cast<int>(g.settings.speed)) +
                          " growth=" + std::to_string(static_cast<int>(g.settings.growth)) +
                          " colors=" + std::to_string(static_cast<int>(g.settings.colors));
@@ -172,7 +192,6 @@ Verdict verifyRecording(std::string_view text, const LevelSets& levels) {
     if (entry == Entry::StartLevel && watch.last == Entry::CompleteLevel && watch.games == 1) ++watch.completed;
     if (entry == Entry::HighScoreEntry && watch.games == 1) {
       watch.finished = true;
-      watch.endCycle = g.pc.host.now();
     }
     // The name entry has loaded the stored record: it asked for a name
     // unless that record beat the score.
@@ -197,7 +216,7 @@ Verdict verifyRecording(std::string_view text, const LevelSets& levels) {
   game.lives = static_cast<int>(outcome.run.result.lives);
   game.levelsCompleted = watch.completed;
   game.settings = watch.settings;
-  game.gameCycles = watch.endCycle - watch.startCycle;
+  game.gameCycles = playTime(recording.events);
   game.screen = outcome.run.result.screen;
   game.levelsDigest = set->first;
   game.recordingDigest = sha256Hex({text});

@@ -1,9 +1,11 @@
 #include "host/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +64,9 @@ OutputFile::OutputFile(std::string path, std::string what)
       if (errno != EINTR) cannotWrite(std::strerror(errno));
       throwIfStopped();
     }
+    // Written without blocking: a write that has to wait for room waits in
+    // poll(), which a stop signal ends in any thread.
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     return;
   }
   files_ = std::make_unique<PosixFiles>();
@@ -90,13 +95,19 @@ void OutputFile::write(std::string_view bytes) {
   if (fd_ < 0) cannotWrite("it is closed");
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
-    if (wrote < 0) {
-      if (errno != EINTR) cannotWrite(std::strerror(errno));
-      // A full pipe that no one reads holds no stop.
-      throwIfStopped();
+    if (wrote >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
       continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    if (errno != EINTR && errno != EAGAIN) cannotWrite(std::strerror(errno));
+    // A full pipe that no one reads holds no stop, in whichever thread
+    // writes: the wait for room is a wait for a stop signal too.
+    throwIfStopped();
+    if (errno == EAGAIN) {
+      std::array<pollfd, 2> waits = {pollfd{fd_, POLLOUT, 0}, pollfd{stopSignalFd(), POLLIN, 0}};
+      ::poll(waits.data(), stopSignalFd() >= 0 ? 2 : 1, -1);
+      throwIfStopped();
+    }
   }
 }
 

@@ -1,9 +1,14 @@
 #include "host/stop_signals.h"
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <semaphore.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
+#include <utility>
 
 namespace tmz {
 namespace {
@@ -27,14 +32,29 @@ std::atomic<bool> watcherEnds{false};
 std::mutex watchedMutex;
 Host* watchedHost = nullptr;  // guarded by watchedMutex
 
+// A pipe the handler writes a byte into: calls that wait for an output in
+// any thread wait for its read end too (write may be called in a handler).
+std::array<int, 2> stopPipe = {-1, -1};
+
 extern "C" void noteStopSignal(int signal) {
+  const int saved = errno;
   int none = 0;
   caughtSignal.compare_exchange_strong(none, signal);
   if (Host* host = stoppedHost.load()) host->askAtNextPoll();
   sem_post(&signalPosted);
+  if (stopPipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t wrote = ::write(stopPipe[1], &byte, 1);
+  }
+  errno = saved;
 }
 
 void watchForStops() {
+  // The signals go to the threads that may be waiting in a call they end.
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   for (;;) {
     if (sem_wait(&signalPosted) != 0) continue;  // interrupted by a signal: it posts too
     if (watcherEnds.load()) return;
@@ -48,6 +68,7 @@ void watchForStops() {
 StopSignals::StopSignals() {
   caughtSignal.store(0);
   sem_init(&signalPosted, 0, 0);
+  if (::pipe2(stopPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) stopPipe = {-1, -1};
   watcherEnds.store(false);
   watcher_ = std::thread(watchForStops);
   struct sigaction action {};
@@ -66,12 +87,17 @@ StopSignals::~StopSignals() {
   sem_post(&signalPosted);
   watcher_.join();
   sem_destroy(&signalPosted);
+  for (int& end : stopPipe) {
+    if (end >= 0) ::close(std::exchange(end, -1));
+  }
   caughtSignal.store(0);
 }
 
 int StopSignals::caught() const { return stopSignalCaught(); }
 
 int stopSignalCaught() { return caughtSignal.load(std::memory_order_relaxed); }
+
+int stopSignalFd() { return stopPipe[0]; }
 
 void throwIfStopped() {
   if (const int signal = stopSignalCaught(); signal != 0) throw HostExit{HostExit::Reason::Signal, signal};

@@ -42,6 +42,9 @@ class StopSignals {
 int stopSignalCaught();
 // Throws HostExit with Reason::Signal when a stop signal was caught.
 void throwIfStopped();
+// A descriptor that becomes readable when a stop signal is caught, for a
+// call that waits with poll(); -1 while no StopSignals lives.
+int stopSignalFd();
 
 // A host that passes every call on to another, but throws HostExit with
 // Reason::Signal at the first call after a stop signal was caught (reading

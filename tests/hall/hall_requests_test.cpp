@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/hall_process.h"
 #include "support/http_client.h"
@@ -73,6 +74,37 @@ TEST(HallRequests, EndsRequestsPastTheirBounds) {
     EXPECT_EQ(answer.substr(0, std::string(c.answer).size()), c.answer) << answer.substr(0, 200);
   }
   EXPECT_EQ(request(hall.port(), "GET", "/api/scores").status, 200);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// The browser game's files: plain names in the folder or one folder down,
+// nothing hidden, nothing outside it.
+TEST(HallRequests, ServesOnlyTheBrowserGamesOwnFiles) {
+  char pattern[] = "/tmp/tmz-hall-web-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::filesystem::create_directories(folder / "site" / "icons");
+  const auto write = [](const std::filesystem::path& p) { std::ofstream(p) << p.filename().string(); };
+  write(folder / "site" / "tamazkaze.html");
+  write(folder / "site" / "icons" / "16x16.png");
+  write(folder / "site" / ".hidden.txt");
+  write(folder / "secret.txt");
+  HallProcess hall({"--db", (folder / "hall.db").string(), "--levels", std::string(TMZ_GAME_DIR) + "/Levels.dat",
+                    "--web", (folder / "site").string()});
+  ASSERT_TRUE(hall.started());
+  const std::vector<std::pair<std::string, int>> cases{
+      {"/tamazkaze.html", 200},     {"/icons/16x16.png", 200},        {"/.hidden.txt", 404},
+      {"/../secret.txt", 404},      {"/icons/../../secret.txt", 404}, {"/%2e%2e/secret.txt", 404},
+      {"/icons/.x/16x16.png", 404}, {"/site/icons/16x16.png", 404},   {"/icons", 404},
+  };
+  for (const auto& [target, status] : cases) {
+    const Reply r = request(hall.port(), "GET", target);
+    EXPECT_EQ(r.status, status) << target;
+    if (status == 200) {
+      EXPECT_EQ(r.body, std::filesystem::path(target).filename().string()) << target;
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
