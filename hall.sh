@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the hall of fame's server and starts a hall on 127.0.0.1 with an
 # SQLite database (hall.db here), printing its address. Options go to
 # tamazkaze-hall (try ./hall.sh --help); --listen, --db and --levels given

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and runs it from its game folder, build/game/, in the
 # caller's own folder, so relative paths given to it (a script, a shot)
 # mean what they say. Options go to the game (try ./play.sh --help). The

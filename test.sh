@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors and runs every test; then builds
 # the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them again; then the tests that run threads with ThreadSanitizer; then

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the hall's benchmarks (sourced): a hall started in the
 # background, a PostgreSQL server of their own, and short lost games to
 # fill a table with. Expects $build (the build folder) and $work (a

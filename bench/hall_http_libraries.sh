@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The HTTP server libraries of Debian the hall could be built on, each
 # serving the same small JSON answer to wrk with 64 connections for SECONDS:
 # requests per second and p50/p99 latency side by side. Why the hall uses

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GET /api/scores under load: wrk with CONNECTIONS connections (default 64)
 # for SECONDS each, against a hall on SQLite and one on PostgreSQL holding
 # the same 50 entries (a page of 20 each time), side by side with Python's

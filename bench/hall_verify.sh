@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Verified whole games per second per core: the shipped nine-level game
 # (tests/fixtures/complete_game.tmzrec) sent to a hall again and again,
 # each copy differing in a comment so that each is replayed in full, side

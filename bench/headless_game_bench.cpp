@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless runs at speed 8: a minute of play on level 1, and a long game
 // through all nine levels. Each reports how many times faster than real
 // time the game ran (machine time over wall time): scripted tests, the soak

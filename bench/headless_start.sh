@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless program's start, as a whole process from exec to exit,
 # against a bare C program that returns at once (built here, the anchor),
 # run alternately: `tamazkaze --version` (exec, loading, start-up) and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Key to picture in the window: presses keys through XTEST at random phases
 # (build/bench/press_keys) and reads the game's picture log (TMZ_PRESENT_LOG)
 # for when the first picture showing each key's effect was handed to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up level 9, which reads all 21 546 numbers of "Levels.dat" before
 // it, against a bare pass of strtod over the same file in the same run.
 #include <benchmark/benchmark.h>

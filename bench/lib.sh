@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window benchmarks share, sourced by them: a virtual X server of
 # their own whose processor time is counted with the game's, the
 # processor time of a process's threads, and min/median/max of figures.
@@ -29,11 +30,12 @@ start_x_server() {
 # figures, to the nanosecond).
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'; }
 
-# Each thread of PID so far: "TID NAME NANOSECONDS" lines.
+# Each thread of PID so far: "TID NAME NANOSECONDS" lines (a thread that
+# ends meanwhile has no name or time).
 thread_cpu() {
   local task
   for task in /proc/"$1"/task/*; do
-    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm" 2>/dev/null)" "$(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
+    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ 2>/dev/null <"$task/comm")" "$(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
   done
 }
 

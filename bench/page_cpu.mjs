@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's figures, each beside its anchor measured in the same run:
 //  - virtual time: a scripted run in the page against the same script run
 //    by the native headless program (wall time, min/median/max of rounds);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The page's figures beside their anchors, in one run of headless chromium
 # (bench/page_cpu.mjs): virtual time against the native headless program,
 # CPU while playing a speed-8 game (the autoplayer's, replayed at real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing one picture in the window: the changed-part finder, the nearest
 // scaler against a bare fill of the same window pixels (the memory
 // bandwidth anchor), and a whole present per way of showing and window

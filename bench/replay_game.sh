@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole recorded game through all nine levels (the shipped
 # tests/fixtures/complete_game.tmzrec), replayed headless and verified as
 # a whole process, exec to exit: the machine time the game covers over the

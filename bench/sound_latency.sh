@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound's lag in the window: the game plays the pause tone a dozen
 # times (Enter in play, Enter again), once headless into a WAV file and
 # once in the window with SDL's disk audio driver. The window run's --stats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering one second of speaker sound, in audio-callback-sized blocks.
 // The audio callback renders, so the counter "allocations" must stay 0.
 #include <benchmark/benchmark.h>

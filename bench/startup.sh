@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up as a player sees it: from the exec of the game to its first
 # picture on the screen that is not all black, as the X server records it
 # (build/bench/first_picture watches the server's damage), against a bare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turtle interpreter on the texts the game draws most: the worm's head
 // bead (once per movement step) and the title logo.
 #include <benchmark/benchmark.h>

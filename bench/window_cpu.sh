@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the game in its window costs the machine, state by state: the
 # processor time of all its threads plus the X server's, side by side with
 # a bare native 70 Hz sleeper started at the same moment

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers, bottom up, and what each source folder may use besides itself
 # (docs/architecture.md):
 #   host interface <- presentation (the emulated PC) <- game <- play, screens <- shell <- program

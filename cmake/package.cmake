@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package players install: `cpack` in the build folder makes
 # tamazkaze_VERSION_ARCH.deb from the install rules, laid out as the
 # package built from debian/ is (the program in /usr/games), with its

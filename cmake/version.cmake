@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version a build reports. The number of the latest release is
 # project(VERSION) in CMakeLists.txt, the one place it is set (a release
 # sets it, names its CHANGELOG.md section and tags the commit v0.1.0). A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the command line: the bytes, split at NUL bytes into arguments,
 // give options or a CommandLineError that names something; and each
 // argument as a time of day is taken exactly when it is HH:MM:SS or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An emulated PC for the fuzz targets: virtual time that jumps to each
 // deadline, no keys, files in memory, the speaker's changes kept. A wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the "High.dat" loader on whole files: any bytes load, or end in
 // "Input past end of file" or "Overflow"; the name is refused exactly when
 // a code lies outside 0..255; and a loaded record saved again is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the "Levels.dat" reader on whole files: the first byte chooses
 // the level (-1 to 2), the rest is the file. Any file loads, or ends in
 // "Input past end of file" or "Overflow"; a loaded level paints exactly
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static tmz::Game game(*fuzz.pc);
   tmz::Pc& pc = *fuzz.pc;
   tmz::closeFileAfterError(pc);  // the run before may have ended in an error
-  fuzz.host.memory.contents["Levels.dat"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  fuzz.host.memory.contents["Levels.dat"].assign(reinterpret_cast<const char*>(data + 1), size - 1);
   game.session = tmz::GameSession{};
   game.session.level = static_cast<float>(data[0] % 4) - 1;
   pc.display.pixels.fill(kBefore);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the level source reader: any bytes give a level of 38 x 63 cells
 // and faults that lie on the text's lines, or no fault only for a source
 // that reads back as the same rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the music texts: the reader gives records of sound (a tone at a
 // divisor of the pitch table, a silence at the silent divisor, each at
 // least a tick long) and a state within its bounds, the same for the text

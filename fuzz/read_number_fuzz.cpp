@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the number reader and number text: any bytes read item by item,
 // each item converted, never stall or crash, and the whole number of an
 // item agrees with its nearest double away from the halves; the text of any 16-bit integer reads back

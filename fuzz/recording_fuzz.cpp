@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the recording reader, the one parser of files that players share,
 // and replays what it reads. Any text is read or refused with a message
 // that names its line; a recording that is read says the same when written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the script language: any text is either a list of actions that
 // ends in End, in time order, no more actions than the text has bytes, or
 // a ScriptError that names the source and a line of the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the turtle-graphics interpreter: any text draws, or stops with
 // "Illegal function call" after drawing what came before; the palette is
 // never touched; and the text in upper case draws the very same pixels and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for web browsers with Debian's emscripten into
 # build-web/site/, a plain static folder (tamazkaze.html and what it loads).
 # The page takes the font table, "Levels.dat" and the icons from the native

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a command needs, when missing: with --play
 # those that build and run the game (./play.sh), with --hall those of the
 # hall of fame's server too (./hall.sh), otherwise those of the tests and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web version and serves it on this machine only:
 #   scripts/serve-web.sh [PORT]        (default 8080)
 # then open the address it prints. Any static web server can serve

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every source folder includes only the folders below it, and
 # that the emulated PC includes no platform header.
 #

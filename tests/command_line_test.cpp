@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's options and scripted headless runs, run as a player would.
 #include "program/command_line.h"
 

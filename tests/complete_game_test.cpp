@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped recording of a complete game, replayed: the whole game, from
 // the menu through the nine levels and the name entry to END, must play
 // exactly as it did when it was recorded. A change to how the game plays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits: the block rolls up from the bottom until Esc or Enter.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game looks for its folders, from the environment and the
 // program's path alone.
 #include "host/data_folders.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages: the one cpack makes from the install rules, and the
 # one dpkg-buildpackage makes from debian/ in a copy of the source tree
 # (so the tree itself stays clean). Both must pass lintian --pedantic; each
@@ -70,8 +71,12 @@ lint() {
   mkdir -p "$scratch/lintian-home" && chown nobody:nogroup "$scratch/lintian-home"
   out=$(cd "$scratch" && as_player env -i HOME="$scratch/lintian-home" PATH=/usr/bin:/bin lintian --pedantic "$1" 2>&1 |
     grep -v '^running with root privileges')
-  [[ -z $out ]] || fail "lintian --pedantic $(basename "$1"):
+  if [[ -z $out ]]; then
+    echo "lintian --pedantic $(basename "$1"): no tags"
+  else
+    fail "lintian --pedantic $(basename "$1"):
 $out"
+  fi
 }
 
 # Installs the package, plays as a player, removes it.

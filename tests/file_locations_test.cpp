@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which real files the game's names mean: a game folder's own, or the
 // installed files and the player's own "High.dat"; and what a player is told
 // when one of them fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's files: what files on the disk and files in memory do alike,
 // and what a failure on the disk tells.
 #include "host/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window pauses the machine while it has lost the keyboard or is out of
 // sight, and only for changes its events showed.
 #include "host/sdl/focus_pause.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's host hands each frame's drawing over in that frame: a whole
 // game at the fastest speed, where every frame has a step and the apple
 // timer redraws between steps, played by the autoplayer on the window's

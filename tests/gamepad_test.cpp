@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gamepad played as the keyboard: the steering rules on their own, and
 // SDL's game controller events from a virtual pad through SdlGamepads.
 #include <SDL.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two games of one player end at once on one "High.dat": one with 10 points,
 # one with 0. However their saves fall, the better result is the one kept,
 # round after round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best result: "High.dat", the HIGH SCORES screen and the name entry
 // at the end of a game.
 #include <gtest/gtest.h>

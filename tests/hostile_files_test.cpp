@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files a hostile machine puts in the game's place: FIFOs, devices, giant
 // and endless files, a save killed half-way, a file of another owner. Each
 // ends with its report or is dealt with, never with a hang, a flood of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, waits, the timer event, the clock and random numbers.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game as a player meets it. It is installed into a fresh
 # prefix, which stays read-only throughout, and started from / by an
 # unprivileged user (nobody, when the tests run as root) with a home folder

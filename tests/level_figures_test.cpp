@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far apart apples land on a level, against how far the worm goes in an
 // apple's life.
 #include "levels/level_figures.h"

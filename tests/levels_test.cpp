@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped "Levels.dat": nine levels, read back with the game's own
 // number reader, that meet the rules of play and get harder one by one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool that builds "Levels.dat" from the level sources: what it writes,
 // and every fault it reports instead.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page renders without a warning, and tells every option that
 # --help shows.
 #

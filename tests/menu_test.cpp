@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title and the main menu, driven by keys, seen in screen dumps.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music texts, the player's queue and its foreground wait, seen through the
 // speaker changes a host is told about, on virtual machine time.
 #include "presentation/music.h"

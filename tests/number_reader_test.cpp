@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number an item holds, where it lies beyond what a double can hold.
 #include "presentation/number_reader.h"
 

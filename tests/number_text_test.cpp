@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text forms of numbers: the integer form and the single form with its
 // seven digits, plain and scientific.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host written in one file from the shared pieces: virtual time with keys
 // from a script (the event source; here the replay brings the keys), the
 // frames the game presents, kept as a display would get them (the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen, driven from the menu by keys.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outputs the command line and scripts ask for: whole or not at all, never
 // over the game's own files, cut at the WAV format's limit, and ended by a
 // stop signal whatever they wait for.
@@ -214,6 +215,10 @@ TEST(OutputFiles, AStopSignalEndsAnOutputThatWaits) {
   ASSERT_GE(reader, 0);
   ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);  // smaller than any WAV of a game
   EXPECT_EQ(stopInItsWait({"--headless", "--data-dir", ".", "--script", "s.txt", "--wav", "fifo"}), 143);
+  // The signal comes while the game still runs, before the sound is written:
+  // the writes that would wait for the reader end the program all the same.
+  folder.write("long.txt", "wait 1500\nkey enter\nwait 360000000\n");
+  EXPECT_EQ(stopInItsWait({"--headless", "--data-dir", ".", "--script", "long.txt", "--wav", "fifo"}), 143);
   ::close(reader);
 }
 

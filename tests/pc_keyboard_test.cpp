@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one PC keyboard every host reads: a key found by its USB usage (SDL's
 // scancode) is the key found by its DOM code, and text decodes one code
 // point at a time.

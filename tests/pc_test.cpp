@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated PC as a whole.
 #include <gtest/gtest.h>
 

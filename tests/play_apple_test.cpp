@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apples: eaten for points and growth, moved after 15 ticks, placed only on
 // free cells, and the extra lives every 1000 points.
 #include <gtest/gtest.h>

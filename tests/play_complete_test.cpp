@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fifteenth apple: the completion screen, its frames and tunes, the
 // bonuses counted up, and the next level or the end of the game.
 #include <gtest/gtest.h>

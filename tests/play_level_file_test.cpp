@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Levels.dat" as startLevel reads it: the levels passed over, cells that
 // are neither floor nor wall, and the files that end the game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movement loop: level set-up as START shows it, pacing, steering, the
 // pause, the head colour and the level keys, on the game's own levels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crashes into walls, into the body and out of the field; the crash pause,
 // the crash tune, "PRESS ENTER", the restarted level and the end of the game.
 #include <gtest/gtest.h>

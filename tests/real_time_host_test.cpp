@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's game-thread side: machine time that moves only in waits.
 #include "host/sdl/real_time_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded games end to end: a recorded headless run replays to the same
 // steps, screen and "High.dat", never touching the player's own file; a
 // replay that parts from its recording names the first line that differs;

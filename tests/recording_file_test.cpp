@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings as text: what is written reads back the same, and a file that
 // is not a whole recording is refused with its line.
 #include "program/recording_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording and replaying at the host: a key is pinned to the host call
 // that handed it over, not only to its machine time, since several calls
 // share one time; and a replay ends where its recording did.

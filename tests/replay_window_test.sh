@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game recorded in the real window, with real key events at real times,
 # replays headless to the identical end: the same steps, and the same final
 # screen to the byte (its digest). The same recording replays in the window

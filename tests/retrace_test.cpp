@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for the display's retrace on a host whose waits end late, as a
 // real clock's do: the wait still ends at the first frame start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time error report.
 #include "presentation/run_time_error.h"
 

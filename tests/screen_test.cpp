@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen: text printing, scrolling, palette, DAC ports, fillBox, font.
 #include <gtest/gtest.h>
 

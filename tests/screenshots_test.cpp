@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots: the same PNG bytes as a script's shot, numbered files made
 // new, never written over.
 #include "host/sdl/screenshots.h"

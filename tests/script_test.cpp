@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script time: every action comes at the total of the waits before it, so
 // splitting a wait (to take a picture in between) changes nothing.
 #include "host/script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short soak: the monkey plays every screen for two game-hours and no
 // check fails; and the checks do catch what they look for.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timer channel 2's square wave: where its edges fall for a sequence of
 // divisor changes.
 #include "host/speaker_oscillator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound: the synthesiser's wave, and tunes played headless
 // into a WAV file, measured for pitch and timing.
 #include <gtest/gtest.h>

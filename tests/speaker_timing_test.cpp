@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window host's speaker puts its changes on the sound device's
 // stream: one lead behind machine time, through the drift of the device's
 // clock and the jitter of its callbacks, without losing or reordering a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP end the game as a closed window does: with
 // the shell's status for the signal, the old "High.dat" and nothing left
 // of an unfinished save.

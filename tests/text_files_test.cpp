@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File channel 1: reading items, writing lines, the errors of both, and the
 // safe replacement of a file being written.
 #include "presentation/text_files.h"

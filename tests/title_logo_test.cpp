@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title logo drawn from a cleared screen: each glyph in its box, in its
 // own colour, as one stroke from its start point.
 #include "shell/title_logo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turtle-graphics interpreter, drawn on an emulated PC and read back
 // from its picture.
 #include "presentation/turtle.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One version, set in CMakeLists.txt: the program, the manual page and the
 # Debian changelog all name it (the program and the changelog as work after
 # it, 0.1.0+..., until the next release sets a new one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the window keeps for itself, and those it leaves to the game.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture goes in the window, checked on the pixels SDL draws:
 // the picture is scaled into the place the layout gives, with the sharp
 // sampling the window uses, and every source row and column is counted.

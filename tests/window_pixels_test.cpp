@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own pixels: what changed between two pictures, and the sharp
 // scaling of the changed part into the window.
 #include <gtest/gtest.h>

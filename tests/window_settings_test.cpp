@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's kept settings: the file's lines, a bad file ignored and
 // left alone, the file replaced whole; and the key map as the keyboard
 // reader applies it.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real window under a virtual X server, looked at from outside
 # through screenshots of the X server: the menu's colours and highlight, the
 # keyboard (separate and keypad arrows), 4:3 letterboxing after a resize,

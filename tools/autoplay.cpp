@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // autoplay: plays a whole game headless, reading the field from the screen
 // and steering the worm, and writes the recording of it; or tells, for each
 // level, whether every cell an apple can land on is within reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the emulated PC's 8 x 8 character font as a C++ table.
 //
 //   make_font OUTPUT FONT.ttf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's icon at the sizes of the desktop's icon themes:
 //
 //   make_icons FOLDER SIZE...      # FOLDER/NxN/apps/tamazkaze.png for each size

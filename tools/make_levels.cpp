@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds "Levels.dat" from the level sources, or only checks them.
 //
 //   make_levels OUTPUT SOURCE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // soak: plays the game headless for many game-hours with a monkey at the
 // keyboard and checks it at every look; prints what it did and found.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the soak for many game-hours on several cores, in chunks of its own
 # seeds, and sums the figures: game-hours, findings, and the game-hours in
 # play and completions of each level. Not part of the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a headless `screen` dump (64000 palette indices, then the 768-byte
 // palette) into the picture at 4:3 as the player sees it, 1600 x 1200 in
 // whole 5 x 6 blocks: the screenshots of the software centres' metadata.

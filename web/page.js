@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: its screen on the canvas, the keyboard, the
 // high scores in the browser's storage, the tab's visibility, and scripted
 // runs for tests. Runs before the game's module starts, with Module and the

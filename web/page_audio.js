@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sound: the speaker's changes go to the band-limited
 // synthesiser in an AudioWorklet (web/speaker_worklet.js, with the
 // synthesiser as a small WebAssembly module of its own), off the page's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through the Gamepad API, played as the window plays them: the
 // game's own steering (src/host/sdl/gamepad_steering.h, in the module)
 // turns the D-pad and the left stick into arrow keys, one at a time, the

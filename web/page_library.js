@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calls the game makes into its page (src/host/web/page_browser.cpp).
 // The page itself (page.js) does the work; these only pass the calls on.
 mergeInto(LibraryManager.library, {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded games in the page. Every game played here is recorded (the
 // format of the native program, host "web"); after a game the page offers
 // its recording as a .tmzrec file and keeps the recording of its best game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch controls: a direction pad (a finger sliding from one arrow to
 // another turns; a held arrow repeats as a held key does), Enter and Esc,
 // swipes across the picture, and the phone's own keyboard for the name of

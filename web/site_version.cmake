@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the site's service worker with the list of the site's files and a
 # version made of their content (cmake -P, with SITE_DIR and TEMPLATE set).
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's synthesiser on the audio thread: the game's own
 // band-limited synthesiser (a small WebAssembly module, speaker.wasm, given
 // by the page) renders each quantum from the changes the page posts. The

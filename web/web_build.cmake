@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a web page, built to WebAssembly with Debian's emscripten
 # (scripts/build-web.sh). The page is build-web/site/: tamazkaze.html, .css,
 # .js and .wasm, with "Levels.dat" and the shipped "High.dat" packed in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchor for CPU share: a bare native loop that sleeps to the next
 // 1/70 s with clock_nanosleep on absolute deadlines, as a game paced by a
 // 70 Hz display at rest would, and does nothing else. Prints the processor

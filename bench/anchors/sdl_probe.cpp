@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchor for start-up: a bare SDL program that opens a 960 x 720 window
 // the way the game's window does on this machine (its own pixels, or an
 // accelerated renderer) and shows one grey picture, then stays until it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small JSON answer over Boost.Beast, a thread per connection.
 // Boost 1.74's Asio uses std::exchange without including <utility>.
 // clang-format off

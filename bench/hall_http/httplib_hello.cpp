@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small JSON answer over cpp-httplib, its thread pool as large as the
 // connections and its keep-alive limit raised.
 #include <httplib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small JSON answer over libmicrohttpd, epoll with a pool of threads.
 #include <microhttpd.h>
 #include <unistd.h>

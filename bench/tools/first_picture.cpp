@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program from its exec to the first picture it puts on the
 // screen that is not all black, as the X server sees it: the root window's
 // damage is watched (the server's own record of what was drawn), and each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes in a recording of the speaker: where each sound starts after a
 // silence and how long it lasts, in milliseconds. Reads a 16-bit mono WAV
 // file (the headless --wav) or raw samples (SDL's disk audio driver).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses keys through the X server's XTEST extension, as a player's
 // keyboard would, and prints the steady-clock time of each press in
 // nanoseconds. The lines of standard input name what to do:

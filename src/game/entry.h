@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the game's screens. Each entry function runs its own
 // sequence and returns the entry point to continue at; none returns to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of one game: level, score, lives, the level attempt under way,
 // the worm and the apple. Counters are singles, positions and cells 16-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The play field: 63 columns by 38 rows of 5 x 5-pixel cells. Cell (c, r)
 // covers x 5c..5c+4 and y 5r..5r+4 and is levelGrid((r - 1) * 63 + c).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours of the game's text: ordinary text, and the highlighted menu
 // line or a screen's title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tamazkaze-hall: the hall of fame's HTTP service.
 #include <signal.h>
 #include <unistd.h>

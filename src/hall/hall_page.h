@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hall as a page: the best results of each level set and settings,
 // each with a link that watches the game replayed in the browser game, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hall's answers: the JSON API, the page and the browser game's files.
 // It keeps nothing between requests but what the store holds, so any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hall's HTTP server, on Boost.Beast: each connection reads one
 // request at a time within bounds (header and body sizes, a deadline for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schema of the hall's database, step by step: migration N brings a
 // database from version N-1 to N. Both databases take the same steps; only

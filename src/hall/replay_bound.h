@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The longest recording the hall replays, in machine time: a whole game of
 // nine levels at the slowest speed, with time at the screens around it, and

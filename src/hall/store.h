@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the hall keeps its entries: SQLite in a file by default, or a
 // PostgreSQL database that several halls share. Both hold the same schema,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both stores share: a pool of database connections, one per thread
 // at a time, and the time an entry is made.

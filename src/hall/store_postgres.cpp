@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries in a PostgreSQL database that several halls share: each hall
 // keeps only a pool of connections, and every entry is one transaction.
 #include <cstdint>

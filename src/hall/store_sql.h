@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements both databases run, with $1, $2, ... for bound values.
 namespace tmz::sql {

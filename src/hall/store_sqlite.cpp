@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries in an SQLite file: write-ahead logging, so that readers never
 // wait for the writer and a killed process leaves only whole transactions.
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Verifying a submitted recording: it is read, checked against a level set
 // the hall knows and replayed headless from its own start; what the replay

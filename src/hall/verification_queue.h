@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pool of workers, each with its own verifier process, and a bounded
 // queue of replays waiting for one. What the queue cannot take is refused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replays run in child processes of their own, each under limits of CPU
 // time, memory and wall time, so that a hostile recording costs at most a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The IBM PC character set (code page 437) as Unicode code points.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game's files are looked for: the program's own folder, the data
 // folder installed beside the program, and the player's own data folder

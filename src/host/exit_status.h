@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's exit statuses, one meaning each, for every way the program
 // can end (the manual page lists them for players).

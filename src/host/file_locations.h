@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which real file each of the game's file names means. A game folder holds
 // them all, scores included, as the build's game folder does. Otherwise the

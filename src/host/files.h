@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files by name: how the emulated PC reads and rewrites its data files. The
 // host decides what a name means (a file in a folder, bytes held in memory,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A first-in, first-out queue of at most N elements in fixed storage, so
 // that pushing and popping never allocate (an audio callback may use it).

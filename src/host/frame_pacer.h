@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a host presents the game's frame: at most one picture per emulated
 // frame, the newest wins. A host asks as the game comes to rest (a wait, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the game's two data files, as the game opens them. Every
 // layer that names them takes them from here.

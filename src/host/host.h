@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface between the emulated PC and the machine it runs on.
 // The hosts implement it: a real window, speaker and keyboard (SDL), a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Machine time over a real time source, that can be paused: cycles of the PC
 // timer's input clock since the source's time `start`, less the time it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Machine time: the one clock every part of the emulated PC runs on.
 // It counts cycles of the PC timer's input clock since program start.

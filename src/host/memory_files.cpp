@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files held in memory: a reader reads the bytes as they were when it was
 // opened, a writer's bytes take the name's place at its commit.
 #include "host/memory_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files held in memory by name, touching no disk: for a replayed game,
 // which must leave the player's own files alone, and for tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output the command line asked for (a picture, a screen dump, the
 // speaker's recording) that cannot be written. The program ends with one

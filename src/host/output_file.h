@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output the command line or a script asked for: a recording, the
 // speaker's WAV, a picture, a screen dump. A plain file (or a new one) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC keyboard every host reports: one table of the physical keys of a US
 // keyboard (by their USB usage, which SDL's scancodes are, and by the DOM

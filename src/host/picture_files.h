@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing the emulated picture to files: a PNG as the window shows it, and
 // a raw dump of palette indices and palette.

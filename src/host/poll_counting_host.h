@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the hosts that follow a run call by call (recording, replay):
 // every call goes on to the inner host, and the run's position counts the

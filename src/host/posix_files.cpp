@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files on the machine's file system, through the POSIX calls.
 #include "host/posix_files.h"
 

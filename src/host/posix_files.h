@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files on the machine's own file system; a name is a path from the current
 // folder. A file is replaced safely: the new content goes to a temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a recorded run's outcome depends on at run time, as the hosts that
 // record and replay it see it: each key with the host call that handed it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that passes every call on to another and notes each key press the
 // emulated keyboard receives: the key, the key-taking call that handed it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that plays a recording back over another host: each recorded key
 // is handed over at the key-taking call and the machine time it was

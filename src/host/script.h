@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted runs: a list of timed actions (key presses, screenshots, screen
 // dumps) that either host carries out as machine time reaches them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timer channel 2 of the PC timer driving the speaker: the ideal square wave
 // that a sequence of divisor changes makes, as the times of its edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders the speaker's time-stamped divisor changes into a mono 16-bit
 // WAV file at 44 100 samples per second, for listening to and analysing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders the speaker into audio samples: the edges of the timer channel's
 // square wave (SpeakerOscillator) as band-limited steps, free of clicks and

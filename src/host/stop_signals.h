@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP end the game the way closing its window does:
 // the game's next call into its host throws HostExit, so an unfinished save

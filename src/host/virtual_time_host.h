@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the hosts on virtual time (headless, a scripted web page):
 // machine time moves only when the game waits, jumping straight to the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apple and its one-second timer.
 #include "play/apple.h"
 

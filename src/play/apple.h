@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The apple: placing it (which arms the one-second timer that moves it) and
 // eating it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The completion screen: congratulations, the next level's number and the
 // time and level bonuses counted up into the score.
 #include <cmath>

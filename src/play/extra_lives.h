@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One extra life per 1000 points, up to 100 000.
 namespace tmz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a crash: the crash tune, one life less, and either the same level
 // again after Enter or the end of the game.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions of the game's singles: to an integer by the nearest value,
 // halves to the even one.

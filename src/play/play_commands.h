@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The turtle texts that draw the worm's head bead and the apple.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movement loop: one step of the worm per pass, paced by display
 // frames. The apple timer's handler may run at any poll point of a step,
 // between its numbered actions and in the passes of its loops.

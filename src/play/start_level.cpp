@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up an attempt at a level: the field, the status line, the worm at
 // its start cell and the first apple.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line on the top text row during play: "Scores:" with the
 // score from column 3, "Lives:" with the lives from column 29.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard, clock, the one-second timer event, waits and random numbers.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key texts readKey gives for the keys the game answers to: one
 // character, or NUL and the scan code for an extended key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playMusic, playTone and the beep: what the game asks of the speaker.
 #include "presentation/music.h"
 

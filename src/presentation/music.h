@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Music command texts and tones on the PC speaker, played from a queue in
 // the background while the game goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player: the queue of records on machine time, its counts and waits.
 #include <algorithm>
 

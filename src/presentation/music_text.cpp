@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music text reader: commands to records of tone, rest and pause.
 #include <array>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items of a text file and the numbers they hold.
 #include "presentation/number_reader.h"
 

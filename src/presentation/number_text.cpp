@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text forms of numbers, for the screen and for files.
 #include <charconv>
 #include <cmath>

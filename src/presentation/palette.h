@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The VGA power-on palette of the 320 x 200 256-colour mode.
 #include <array>

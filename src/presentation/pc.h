@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated PC: everything the game's screens draw on, listen to and
 // keep time by, on top of a host.

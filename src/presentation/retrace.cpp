@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical-retrace flag of the emulated display: up for a short window
 // at the start of each of the 70 frames per second.
 #include "presentation/pc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits screen's pause: a loop that reads the display's status port
 // until the retrace bit is set, a fixed number of times over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run-time errors: the game catches none of them. Each one ends the program
 // through the error report, with exit status 255.

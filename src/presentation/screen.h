@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen: the 320 x 200 plane of palette indices, the palette with its
 // DAC ports, the 40 x 25 text grid, the drawing pen and the retrace flag.

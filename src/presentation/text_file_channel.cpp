@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File channel 1: one text file at a time, read item by item or written
 // line by line, through the host's files. Output replaces the file only
 // once it is complete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number text and the sequential text file on channel 1.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The turtle-graphics interpreter: short command texts that steer the
 // screen's pen (moves, colour, turn angle, paint fill).

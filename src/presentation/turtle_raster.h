@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The turtle's pixel work on the picture: its line rule and its paint fill.
 // Both clip to the screen and report whether they set any pixel.

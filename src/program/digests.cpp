@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Digests by Nettle's SHA-256.
 #include "program/digests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SHA-256 digests in lower-case hex: of bytes, and of a picture as a screen
 // dump holds it, so `sha256sum` of a dump gives the same text.

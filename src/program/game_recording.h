@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recording a run: a header with everything the run's outcome depends on
 // from outside (the files it starts with, the time of day, the settings),

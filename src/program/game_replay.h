@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaying a recording: the same keys at the same host calls and machine
 // times, the same start time and files, so the same game; each step it

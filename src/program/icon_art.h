@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's icon, for the desktop's menus and the window: a worm coming
 // round to an apple on the field's dark blue, drawn by the emulated PC with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tamazkaze: reads what the command line asks for, chooses the game's
 // files, and runs the game headless or in a window.
 #include <cerrno>
@@ -29,6 +30,7 @@
 #include "program/game_recording.h"
 #include "program/game_replay.h"
 #include "program/icon_art.h"
+#include "program/pause_prompt.h"
 #include "program/recording_reader.h"
 #include "program/script_file.h"
 #include "program/window_run.h"
@@ -243,6 +245,7 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
   if (files.located) options.recordNotKept = [&located = *files.located] { return located.recordNotKept(); };
   constexpr int kIconSize = 64;
   options.icon = {kIconSize, kIconSize, iconArt(kIconSize)};
+  options.promptMask = pausePromptMask();
   // Screenshots go to the player's pictures, else beside the best result.
   const std::filesystem::path dataFolder = realPath(files.locations, kPlayerFileName).parent_path();
   WindowRun run{std::move(options), dataFolder.empty() ? std::string(".") : dataFolder.string(),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing recordings: the header and the event lines.
 #include "program/recording_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recorded games as text, one fact a line, readable and diffable; the
 // format is described in docs/recording.md. A recording holds what the

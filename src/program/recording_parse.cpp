@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading recordings: line by line, every fault told with its line.
 #include <array>
 #include <cctype>

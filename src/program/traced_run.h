@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run of the whole game whose course is written down as recording lines:
 // each entry point taken, each game begun, each level completed with its

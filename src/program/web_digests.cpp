@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Digests in the page: SHA-256 by the browser's own Web Crypto, which the
 // page waits for (web/page_library.js). It stands in for digests.cpp, which
 // uses Nettle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's gamepads (web/page_gamepads.js reads them once an animation
 // frame) steered by the window's own logic, one steering a pad: what the
 // pads do becomes key presses for the web host.

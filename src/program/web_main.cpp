@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tamazkaze in a web page: the game on the web host. The page passes the
 // options of a scripted run (--script FILE --start-time T) or of a replay
 // (--replay FILE, with --verify to replay on virtual time as fast as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recorded games in the page: every run the player plays is recorded in
 // the format of the native program (host "web"), and a recording given to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker for the page's AudioWorklet (web/speaker_worklet.js): the web
 // host's speaker, with the game's band-limited synthesiser, as a small
 // WebAssembly module of its own that the audio thread runs. Machine times

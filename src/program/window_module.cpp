@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window module: the SDL host behind one entry point, which the program
 // loads when it opens a window.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run of the game in a window. The window's code (SDL and the libraries
 // it brings) is a module of its own, loaded only when a window opens, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits: the title and the authorship notice printed again and again
 // at the bottom, so everything above rolls up and away.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game: a score at least as high as the stored one is entered
 // under a typed name and saved; the HIGH SCORES screen follows either way.
 #include <string>

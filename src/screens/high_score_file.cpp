@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the best result in "High.dat".
 #include "screens/high_score_file.h"
 

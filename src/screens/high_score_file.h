@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file "High.dat" that keeps the best result.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HIGH SCORES screen: the stored name and score inside a double frame.
 #include <string>
 

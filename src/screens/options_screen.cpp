@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen: speed, growth and colours of the worm, drawn over the
 // title in place of the menu words, and the points one apple is worth.
 #include <string>

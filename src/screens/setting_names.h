@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the settings' values, printed over one another on the
 // options screen: each table's names have one length, padded with blanks.

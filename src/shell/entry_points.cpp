@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/entry_points.h"
 
 #include "play/play_entries.h"

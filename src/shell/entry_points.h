@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every entry point of the game in one table: the loop runs its function,
 // recordings and reports give its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit: palette entries 0..137 darken one step per pass, one pass per
 // display frame, until every component is 0.
 #include "game/game.h"

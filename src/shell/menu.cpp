@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: five words under the logo, the highlight moved by the
 // arrows, Esc jumping to END and Enter carrying out the highlighted entry.
 #include <array>

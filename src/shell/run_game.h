@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game from start-up to its end, as a loop over entry points.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the title screen.
 #include "game/game.h"
 #include "presentation/turtle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title logo: nine turtle-graphics glyphs spelling TAMAZKAZE.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hall killed in the middle of submissions loses none it answered 201
 // and leaves nothing half-written; one stopped with SIGTERM finishes the
 // replays in hand first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hall over real HTTP on loopback, on each kind of database: an SQLite
 // file in a temporary folder, or a fresh database of the test's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall's page in a real browser (Debian's chromium, headless, through
 // playwright-core): the table shows an entered game, a name is shown as
 // text, the page's own form sends a recording under its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests are bounded: a header too large, a sender too slow and bytes
 // that are not HTTP each end their connection with an answer or at once,
 // and the hall goes on serving.

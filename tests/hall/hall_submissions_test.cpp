@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Submissions over HTTP: the shipped complete game is entered and ranked
 // first; hostile recordings are refused with their reason and change
 // nothing; the page shows what is entered, escaped.

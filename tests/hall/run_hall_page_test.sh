@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web page and the hall, then runs the hall's page test in
 # headless chromium (playwright-core as tests/web installs it).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cells placeApple tries, worked out from the random numbers as the
 // game states them (seed, seeding rule and recurrence), apart from the

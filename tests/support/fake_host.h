@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one stand-in host of the tests: the headless host (virtual time,
 // scripted keys, screen dumps) that also keeps what the speaker was told and

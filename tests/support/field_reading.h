@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the play field back from a picture: the worm's beads and the apple.
 #include <utility>

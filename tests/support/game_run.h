@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the whole game headless from a script through the game's own
 // entry loop, for end-to-end tests: the pictures the script dumped, the

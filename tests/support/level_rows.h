@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Levels as the tests write them: 38 rows of 63 cells, '.' floor, '#' wall,
 // a digit another cell value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a picture back: its pixels, its palette and the text it shows.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An emulated PC with its screen opened, on the fake host, for tests of
 // single operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page in a real browser: Debian's chromium, headless, driven
 // through its DevTools protocol (playwright-core). Every screen of a
 // scripted tour must equal, pixel for pixel and palette entry for entry,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page key events become the key presses the window host gives for the
 // same keys.
 #include "host/web/dom_keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser test's parts share: the checks' tally, a server for the
 // page's folder, the native headless program's screen dumps, and the
 // comparison of the page's canvas with a dump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page as an app: after one visit its service worker has kept every file,
 // so with the network off (and the server gone) a reload still shows the
 // title and plays; the manifest has no errors and Chromium finds the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gamepad in the page. Headless Chromium connects no pads, so the page is
 // given a stand-in navigator.getGamepads whose one pad (the standard
 // mapping) the test presses: the D-pad and A, and the left stick, give the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a phone: an emulated 390 x 844 touch screen (CDP's device
 // metrics and touch emulation). The whole picture and the controls fit
 // with no scroll bar, upright and sideways; touches on the direction pad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game played in the page as a player would, by whatever steers: start
 // the worm, let it crash, go on after each crash, until the name entry.
 import { waitIn } from './lib.mjs';

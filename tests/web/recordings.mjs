@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded games in the page: a game played with real key events, saved by
 // "Save recording", verifies with the native program and can be sent to a
 // hall of fame; the shipped complete game replays in the page to the

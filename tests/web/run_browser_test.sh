@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web page and runs the browser test against the native build in
 # build/ (which test.sh has built): headless chromium, driven by
 # playwright-core from the npm registry, installed as package-lock.json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two tabs of the page keep one "High.dat": a tab that saves a worse result
 // than another tab saved meanwhile keeps the better one. Tab A loads the
 // record (no score yet) and plays; tab B saves a better record while A plays;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's files: the shipped ones until the game writes its own, which
 // are replaced whole and kept in the browser's storage.
 #include "host/web/web_files.h"

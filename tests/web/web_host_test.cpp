@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web host on a stand-in page: machine time on the page's clock that
 // moves only in waits and holds while the tab is hidden; pictures handed
 // over at the game's waits, only what changed; scripted runs on virtual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's speaker: the synthesiser's tones, a fixed latency behind
 // machine time.
 #include "host/web/web_speaker.h"

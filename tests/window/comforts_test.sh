@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's comforts, tried with real key events on a desktop with a
 # window manager (run it through session.sh) and looked at from outside
 # through screenshots of the X server:
@@ -220,6 +221,14 @@ if await_window; then
   # Back in front, it waits for a key, which the game does not get.
   xdotool windowactivate --sync "$win"
   within 10 title_is "TAMAZKAZE (paused) - press a key" || fail "focus back: the window does not ask for a key"
+  # "press a key" in white over the dimmed picture.
+  prompted() {
+    shot prompt
+    walls=$(count prompt.png 606060)
+    white=$(count prompt.png FFFFFF)
+    ((walls > 1000 && white > 100))
+  }
+  within 10 prompted || fail "focus back: no words over the dimmed picture ($walls grey, $white white pixels)"
   sleep 2
   [[ "$(ls two/s*.png | wc -l)" == "$held" ]] || fail "machine time passed before the key"
   xdotool key space

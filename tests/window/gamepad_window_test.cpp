@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual gamepad plays the real game in the real window (on a desktop
 // with a window manager: run through session.sh): it starts a game from
 // the menu, steers the worm right and then up with the D-pad and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pieces every window test uses, sourced by them: failures counted, the
 # game's process (`pid`) waited for or stopped, its window found and
 # measured. Nothing here waits a fixed time: each wait polls with a limit.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual X server of 1920 x 1080 with a window manager
 # (Openbox), as on a desktop: windows get the keyboard when they open, can
 # fill the screen and be minimised. Ends with the command's status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker on a real (dummy) sound device: it closes the device after
 // the silence, opens it again for the next change and sounds that change;
 // holding pauses it. Under ThreadSanitizer this runs the game thread, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window carries the icon it is given, as the desktop reads it from
 // the X server.
 #include <gtest/gtest.h>

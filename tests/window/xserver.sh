@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual X server of its own and ends with the
 # command's status. The server takes a free display number itself
 # (-displayfd), so window tests started side by side never meet on one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player made of code, sitting between the game and a headless host: it
 // watches the screen the game draws, and at the game's waits it presses the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The play field as the screen shows it: walls, the worm's beads and the
 // apple, read cell by cell from the picture the way a player sees them.

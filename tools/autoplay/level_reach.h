@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether every cell an apple can land on is within the worm's reach from
 // its start cell, for each level of a "Levels.dat".

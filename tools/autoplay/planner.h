@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the worm goes next: a shortest way to the apple that leaves it room
 // to go on after eating, or else the move that keeps it the most room. The

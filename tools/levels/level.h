@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One level as the game reads it from "Levels.dat": 38 rows of 63 cell
 // values. 0 is open floor, 1 a wall; any other value is neither drawn nor a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules a set of levels must keep beyond its sources' form: every apple
 // can be reached, few land out of reach, and the longest way between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How far apart apples land on a level, against how far the worm can go
 // before an apple moves away.

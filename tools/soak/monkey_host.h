@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The soak's host: virtual time as on the headless host, and a monkey at
 // the keyboard that presses random keys after random waits, steering the

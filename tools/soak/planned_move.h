@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The autoplayer's planner, fed from the game's own state instead of the
 // screen: the walls of the level grid, the worm's filled slots and the apple.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What must hold whenever the soak looks at a waiting game.
 #include <filesystem>

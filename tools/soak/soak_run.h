@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The soak: game after game on one folder, each played by the monkey from
 // start-up until END, with the checks at every dump, until the machine

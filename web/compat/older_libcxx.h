@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the C++ library of Debian's emscripten (libc++ 13) lacks and the game
 // uses: std::bit_cast, and std::to_chars and std::from_chars for doubles
 // and floats.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/headless/headless_host.h"
 
 #include "host/posix_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless host: no window, no sound device, virtual time. Its clock
 // moves only when the game waits, jumping straight to the next event, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wakes the display thread from the game thread without a round trip
 // through the X server: an eventfd that the display thread polls together

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why the window pauses the machine: it lost the keyboard, or is minimised or
 // hidden. Only a change seen in the window's events pauses it, so a window

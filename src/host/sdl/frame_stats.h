@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frame-pacing figures of a window run, for --stats: how many pictures the
 // display showed, how many the game drew that the display never showed, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A gamepad played as the keyboard: the D-pad and the left stick give the
 // arrow keys, one at a time, repeating while held as a held key does; the

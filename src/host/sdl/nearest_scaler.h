@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sharp scaling of the 320 x 200 picture into an area of a 32-bit output
 // (a window's pixels): each output pixel takes the picture pixel under its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What changed between two pictures, so that the window redraws only that:
 // the screen is cut into 8 x 8 tiles, and the changed tiles are merged into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log of pictures handed to the display, for the key-to-picture
 // benchmark: with TMZ_PRESENT_LOG set to a file name, a line "origin N"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/quiet_sound_library.h"
 
 #ifdef TMZ_HAVE_ALSA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host the game thread talks to when it runs in a window: machine time
 // on the real clock, key presses handed over by the display thread, and the

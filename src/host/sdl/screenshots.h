@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screenshots of the emulated screen: numbered pairs of PNG files in the
 // player's pictures folder, tamazkaze-0001.png (the exact 320 x 200

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The gamepads SDL knows as game controllers, plugged in before the start
 // or while the game runs, each played as the keyboard (gamepad_steering.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host: this thread owns SDL (window, events, gamepads,
 // presenting) while the game runs on a thread of its own against a
 // RealTimeHost.
@@ -349,6 +350,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   }
   window->setScaling(options.scaling);
   window->setIcon(options.icon);
+  window->setPromptMask(std::move(options.promptMask));
   DisplayWake wake(window->sdlWindow(), SDL_RegisterEvents(1));
   SDL_StartTextInput();
 

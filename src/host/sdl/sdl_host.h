@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SDL host: a resizable window showing the 320 x 200 picture sharply at
 // 4:3, the keyboard, gamepads, and the speaker on the sound device.
@@ -35,6 +36,10 @@ struct SdlHostOptions {
   // The kept settings: the window's size (when `scale` is 0), the volume,
   // mute and the key map; fullscreen and scaling above are the run's own.
   WindowSettings settings;
+  // What the paused window shows over the dimmed picture while it waits
+  // for a key: per picture pixel, 1 for the text, 2 for the box behind it,
+  // 0 for the picture (empty: the title alone says so).
+  std::vector<std::uint8_t> promptMask;
   // Given the settings as the window leaves them, at its end.
   std::function<void(const WindowSettings&)> keepSettings;
   // Why the best result is not kept, once the files know (any thread may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC speaker on the sound device: the audio callback renders a
 // SpeakerSynth, and SpeakerTiming places each divisor change one short lead

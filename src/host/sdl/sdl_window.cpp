@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/sdl_window.h"
 
 #include <unistd.h>
@@ -280,6 +281,8 @@ void SdlWindow::showSurface(bool whole) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     scaler_.scale(presented_, colors_, kWholePicture, pixels, pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    const Uint32 ink = SDL_MapRGB(s->format, 255, 255, 255), paper = SDL_MapRGB(s->format, 0, 0, 0);
+    drawPrompt(area, [&](const SDL_Rect& r, bool text) { SDL_FillRect(s, &r, text ? ink : paper); });
     SDL_UpdateWindowSurface(window_);
     return;
   }
@@ -323,6 +326,11 @@ void SdlWindow::showRenderer() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  drawPrompt(place, [&](const SDL_Rect& r, bool text) {
+    const Uint8 level = text ? 255 : 0;
+    SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+    SDL_RenderFillRect(renderer_, &r);
+  });
   SDL_RenderPresent(renderer_);
 }
 
@@ -369,6 +377,22 @@ void SdlWindow::showNotice(std::string notice) {
 void SdlWindow::setPrompt(bool shown) {
   prompt_ = shown;
   showTitle();
+}
+
+template <typename Fill>
+void SdlWindow::drawPrompt(const PictureArea& area, Fill fill) const {
+  if (!paused_ || !prompt_ || promptMask_.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) return;
+  // The output columns and rows of picture column x and row y.
+  const auto left = [&](int x) { return area.x + x * area.width / kScreenWidth; };
+  const auto top = [&](int y) { return area.y + y * area.height / kScreenHeight; };
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint8_t m = promptMask_[static_cast<std::size_t>(y) * kScreenWidth + x];
+      if (m == 0) continue;
+      const SDL_Rect r{left(x), top(y), left(x + 1) - left(x), top(y + 1) - top(y)};
+      fill(r, m == 1);
+    }
+  }
 }
 
 void SdlWindow::setLastingNotice(std::string notice) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's window: the 320 x 200 picture scaled sharply in one of the
 // ways of window_layout.h (at 4:3 by default: each pixel 1.2 times as tall
@@ -89,8 +90,10 @@ class SdlWindow {
   // A few words after the title for a moment ("screenshot in ...", the
   // new scaling), and words that stay ("the best result is not kept").
   void showNotice(std::string notice);
-  // "press a key" while the paused window waits for one.
+  // "press a key" while the paused window waits for one: in the title, and
+  // over the picture as the mask says (see SdlHostOptions::promptMask).
   void setPrompt(bool shown);
+  void setPromptMask(std::vector<std::uint8_t> mask) { promptMask_ = std::move(mask); }
   void setLastingNotice(std::string notice);
   // Milliseconds until the notice goes; -1 when none shows.
   int msUntilNoticeEnds() const;
@@ -121,6 +124,11 @@ class SdlWindow {
   bool paused_ = false;
   std::string notice_, lastingNotice_;
   bool prompt_ = false;
+  std::vector<std::uint8_t> promptMask_;
+  // Draws the prompt's mask over the picture's place, as rectangles of
+  // output pixels handed to `fill` (a surface's or the renderer's).
+  template <typename Fill>
+  void drawPrompt(const PictureArea& area, Fill fill) const;
   std::chrono::steady_clock::time_point noticeEnds_{};
   void showTitle();
   // The window's size before it filled the screen, given back after.

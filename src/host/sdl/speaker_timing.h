@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the speaker's changes go on the stream of a sound device. Changes
 // come stamped with machine time, which runs on the system clock; samples

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Machine time on the monotonic system clock (MachineClock over
 // std::chrono::steady_clock), paused while the window is in the background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the 320 x 200 picture goes in the window, for each way of scaling
 // it. Pure arithmetic on sizes in output pixels, so it is the same for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's settings, kept between runs in
 // $XDG_CONFIG_HOME/tamazkaze/settings.conf (~/.config/tamazkaze/ when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the web host needs of the page it runs in. The page's implementation
 // (page_browser.cpp) exists only in the browser build; tests give their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A web page's key events as the PC keyboard reports them: character code
 // and scan code (set 1, as on a US keyboard), the same as the window host

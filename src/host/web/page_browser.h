@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser build's side of the page: the calls into the page's script
 // (web/page_library.js) and the functions the page calls back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In the browser a script's pictures go to the page, which keeps them for
 // whoever drives it (a test reads them back); there are no files to write.
 // This stands in for host/picture_files.cpp, which writes PNGs with libpng.

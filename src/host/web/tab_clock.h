@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Machine time on the page's clock (MachineClock over performance.now()
 // milliseconds). It pauses while the tab is hidden, as the window host's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files in a web page. The files shipped with the page lie in
 // one folder (read only); the ones the game writes lie in another, which the

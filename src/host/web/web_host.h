@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web host: the emulated PC in a browser tab, on one thread with the
 // page. The game's waits give the thread back to the page (Browser::sleep),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speaker in a web page: the same band-limited synthesiser as the other
 // hosts, rendered into Web Audio's buffers (on the page's thread behind a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tamazkaze-hall run by a test: started with its options, its address
 // read from what it prints, stopped by a signal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/http_client.h"
 
 // Boost 1.74's Asio uses std::exchange without including <utility>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain HTTP/1.1 client over loopback for the hall's tests, one
 // connection per request.

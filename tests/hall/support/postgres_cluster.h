@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PostgreSQL server of the test's own: a cluster made by initdb in a
 // temporary folder, reached only by its Unix socket there, removed at the

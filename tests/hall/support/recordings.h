@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recordings for the hall's tests: the shipped complete game, and short
 // games lost in three crashes, made on the spot.
