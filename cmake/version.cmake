@@ -50,7 +50,7 @@ function(tmz_describe_version release source_dir out)
   set(${out} ${version} PARENT_SCOPE)
 endfunction()
 
-if(CMAKE_SCRIPT_MODE_FILE)
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED TEMPLATE)
   tmz_describe_version(${RELEASE} ${SOURCE_DIR} TMZ_VERSION)
   configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
 endif()
