@@ -10,15 +10,10 @@
 #include "host/cp437.h"
 #include "host/pc_keyboard.h"
 #include "host/picture_files.h"
+#include "host/trim.h"
 
 namespace tmz {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // The machine time that `ms` milliseconds make, rounded down; whole seconds
 // apart so that no long script overflows.

@@ -5,18 +5,13 @@
 #include <charconv>
 #include <sstream>
 
+#include "host/trim.h"
 #include "program/command_line.h"
 #include "program/recording_file.h"
 #include "shell/entry_points.h"
 
 namespace tmz {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // One line being read: its words (a quoted text is one word, quotes and
 // all) and where it stands, for messages.
