@@ -86,8 +86,10 @@ check_menu() {
 }
 
 # 1. A scripted run: Down moves the highlight to OPTIONS, Esc and Enter end
-#    the game through END with status 0.
-printf 'wait 2000\nkey down\nwait 4000\nkey esc\nkey enter\nwait 20000\n' >menu.script
+#    the game through END with status 0. The script's clock runs from the
+#    game's start, so it leaves the highlight on OPTIONS long enough for a
+#    window that a loaded machine maps late.
+printf 'wait 2000\nkey down\nwait 30000\nkey esc\nkey enter\nwait 20000\n' >menu.script
 "$game" --script menu.script >scripted.out 2>scripted.err &
 pid=$!
 if await_window; then

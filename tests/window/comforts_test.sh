@@ -317,7 +317,7 @@ pid=
 # 3. With --no-focus-pause the game plays on in the background.
 step "--no-focus-pause"
 folder three
-printf 'wait 1500\nshot a.png\nwait 6000\nshot b.png\n' >three/short.script
+printf 'wait 1500\nshot a.png\nwait 30000\nshot b.png\n' >three/short.script
 xlogo -geometry 100x100+1800+900 2>/dev/null &
 logo=$!
 logo_win=$(xdotool search --sync --onlyvisible --name '^xlogo$' | head -1)
@@ -328,7 +328,7 @@ if await_window; then
   within 30 test -e three/a.png || fail "--no-focus-pause: the scripted game did not get going"
   xdotool windowactivate --sync "$logo_win"
   [[ ! -e three/b.png ]] || fail "--no-focus-pause: the script ran out before the window was in the background"
-  within 30 test -e three/b.png || fail "--no-focus-pause: the game did not play on in the background"
+  within 60 test -e three/b.png || fail "--no-focus-pause: the game did not play on in the background"
   await_exit 30
 fi
 

@@ -22,10 +22,15 @@ await_window() {
   for _ in $(seq $((seconds * 10))); do
     win=$(xdotool search --onlyvisible --name '^TAMAZKAZE' 2>/dev/null | head -1)
     [[ -n "$win" ]] && return 0
-    kill -0 "$pid" 2>/dev/null || break
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      fail "the game ended (status $?) before its window was seen"
+      pid=
+      return 1
+    fi
     sleep 0.1
   done
-  fail "no window appeared"
+  fail "no window appeared in $seconds s"
   return 1
 }
 
