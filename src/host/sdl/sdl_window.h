@@ -102,6 +102,14 @@ class SdlWindow {
   // Takes the notice away once its time is up.
   void endNoticeIfDue();
 
+  // Whether present() may be called from another thread than the one
+  // that handles the window's events, while that one waits for them: on
+  // the window surface over X11, whose requests wait for no reply.
+  bool presentsFromAnyThread() const { return renderer_ == nullptr && x11Rects_ != nullptr; }
+  // Whether the window system's events have been read off its connection
+  // and wait to be handled (presenting may read them).
+  bool windowSystemEventsRead() const { return x11Rects_ != nullptr && x11Rects_->eventsRead(); }
+
   // "window surface" or the renderer's name.
   std::string pathName() const;
   // SDL's window, for what needs the window system under it.

@@ -91,6 +91,8 @@ void X11SurfaceRects::send(SDL_Surface* surface, const std::vector<SDL_Rect>& re
   XFlush(c.display);
 }
 
+bool X11SurfaceRects::eventsRead() const { return XEventsQueued(c_->display, QueuedAfterReading) > 0; }
+
 #else
 
 struct X11SurfaceRects::Connection {};
@@ -98,6 +100,7 @@ std::unique_ptr<X11SurfaceRects> X11SurfaceRects::open(SDL_Window*) { return nul
 X11SurfaceRects::X11SurfaceRects(std::unique_ptr<Connection> c) : c_(std::move(c)) {}
 X11SurfaceRects::~X11SurfaceRects() = default;
 void X11SurfaceRects::send(SDL_Surface*, const std::vector<SDL_Rect>&) {}
+bool X11SurfaceRects::eventsRead() const { return false; }
 
 #endif
 

@@ -24,6 +24,9 @@ class X11SurfaceRects {
   // Sends `rects` of `surface` (the window's surface) to the window and
   // flushes them to the server.
   void send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects);
+  // Whether events have come that wait in the connection's queue, read
+  // while sending, where a poll of the connection no longer sees them.
+  bool eventsRead() const;
 
  private:
   struct Connection;
