@@ -2,9 +2,10 @@
 #pragma once
 // The base of the hosts that follow a run call by call (recording, replay):
 // every call goes on to the inner host, and the run's position counts the
-// key-taking calls ("polls") and the calls since the last of them. Such a
-// host is asked at every poll point, since a poll it does not see would
-// shift every later key.
+// key-taking calls ("polls") and the calls since the last of them. A poll
+// this host does not see would shift every later key, so poll points that
+// find no key waiting pass without calling it only as far as it allows
+// (quietPollsAhead), and it counts them at its next call.
 #include <vector>
 
 #include "host/host.h"
@@ -14,43 +15,53 @@ namespace tmz {
 
 class PollCountingHost : public ForwardingHost {
  public:
-  explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::AskEveryPoll) {}
+  explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::FromInner) { allowQuietPolls(0); }
 
   MachineTime now() override {
-    beginCall(false);
+    enter(false);
     position_.cycle = inner().now();
     return position_.cycle;
   }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
-    beginCall(true);
+    enter(true);
     poll(deadline, true, keys);
+    allowQuiet(quietPollsAhead());
   }
   void takeKeys(std::vector<KeyPress>& keys) override {
-    beginCall(true);
+    enter(true);
     poll(0, false, keys);
+    allowQuiet(quietPollsAhead());
   }
   void attachPicture(const Picture& picture) override {
-    beginCall(false);
+    enter(false);
     inner().attachPicture(picture);
   }
   Hundredths startTimeOfDay() override {
-    beginCall(false);
+    enter(false);
     return inner().startTimeOfDay();
   }
   void setSpeaker(MachineTime at, std::uint32_t divisor) override {
-    beginCall(false);
+    enter(false);
     inner().setSpeaker(at, divisor);
   }
   Files& files() override {
-    beginCall(false);
+    enter(false);
     return inner().files();
   }
   void writeErrorLine(std::string_view line) override {
-    beginCall(false);
+    enter(false);
     inner().writeErrorLine(line);
   }
 
-  const RunPosition& position() const { return position_; }
+  // The run's position now, the polls that passed quietly included.
+  RunPosition position() const {
+    RunPosition p = position_;
+    if (const std::uint64_t passed = quietAllowed_ - quietPollsLeft(); passed > 0) {
+      p.polls += passed;
+      p.callsSincePoll = 0;
+    }
+    return p;
+  }
 
  protected:
   // Called first in every call; `takesKeys` for waitUntil and takeKeys.
@@ -58,6 +69,10 @@ class PollCountingHost : public ForwardingHost {
   // The key-taking call itself: a wait until `deadline` when `waits`, else
   // a look for keys without waiting.
   virtual void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) = 0;
+  // After a poll: how many of the polls that follow, finding no key at the
+  // inner host, may pass without this host. Such a poll takes no time and
+  // hands over nothing; this host only counts it.
+  virtual std::uint64_t quietPollsAhead() const = 0;
 
   // A key-taking call returns at machine time `t`.
   void pollEnded(MachineTime t) {
@@ -65,8 +80,29 @@ class PollCountingHost : public ForwardingHost {
     position_.callsSincePoll = 0;
     position_.cycle = t;
   }
+  // No poll passes quietly from here on, until the next poll allows again.
+  void askEveryPoll() {
+    countQuietPolls();
+    allowQuiet(0);
+  }
 
   RunPosition position_;
+
+ private:
+  void enter(bool takesKeys) {
+    countQuietPolls();
+    beginCall(takesKeys);
+  }
+  void countQuietPolls() {
+    position_ = position();
+    quietAllowed_ = quietPollsLeft();
+  }
+  void allowQuiet(std::uint64_t polls) {
+    quietAllowed_ = polls;
+    allowQuietPolls(polls);
+  }
+
+  std::uint64_t quietAllowed_ = 0;  // the allowance last given
 };
 
 }  // namespace tmz

@@ -20,6 +20,9 @@ class RecordingHost final : public PollCountingHost {
  private:
   void beginCall(bool) override { ++position_.callsSincePoll; }
   void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
+  // A poll that finds no key at the inner host notes nothing: any number
+  // may pass.
+  std::uint64_t quietPollsAhead() const override { return UINT64_MAX; }
 
   KeyNoted noted_;
 };

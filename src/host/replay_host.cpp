@@ -115,6 +115,14 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
   pollEnded(inner().now());
 }
 
+std::uint64_t ReplayHost::quietPollsAhead() const {
+  if (stopRequested_ || position_.cycle > end_.at.cycle) return 0;
+  // The last poll is always asked: the recorded run may have ended there.
+  std::uint64_t asked = end_.at.polls;
+  if (next_ < keys_.size()) asked = std::min(asked, keys_[next_].poll);
+  return asked > position_.polls + 1 ? asked - position_.polls - 1 : 0;
+}
+
 Hundredths ReplayHost::startTimeOfDay() {
   beginCall(false);
   return startTimeOfDay_;

@@ -35,7 +35,10 @@ class ReplayHost final : public PollCountingHost {
   std::size_t keysLeft() const { return keys_.size() - next_; }
   bool stoppedByPlayer() const { return stoppedByPlayer_; }
   // Ends the replay at the game's next call, as if the recording ended there.
-  void stop() { stopRequested_ = true; }
+  void stop() {
+    stopRequested_ = true;
+    askEveryPoll();
+  }
   bool stopRequested() const { return stopRequested_; }
 
  private:
@@ -43,6 +46,8 @@ class ReplayHost final : public PollCountingHost {
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
   void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
+  // The polls before the next recorded key, and before the recorded end's.
+  std::uint64_t quietPollsAhead() const override;
   void passTo(MachineTime t);
   // `t`, the time poll `thisPoll` would return at, kept within the recorded
   // end; throws HostExit when the replay has gone past it.

@@ -81,7 +81,8 @@ bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
 }
 
 void pollEvents(Pc& pc) {
-  if (pc.host.keysWaiting() || (pc.timer.queued && !pc.timer.held)) pollEventsNow(pc);
+  // The timer first: a poll the host lets pass is counted as passed.
+  if ((pc.timer.queued && !pc.timer.held) || pc.host.mustAskAtPoll()) pollEventsNow(pc);
 }
 
 void pollEventsNow(Pc& pc) {
