@@ -17,6 +17,57 @@ class PollCountingHost : public ForwardingHost {
  public:
   explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::FromInner) { allowQuietPolls(0); }
 
+  // The run's position now, the polls that passed quietly included.
+  RunPosition position() const {
+    RunPosition p = position_;
+    if (const std::uint64_t passed = quietAllowed_ - quietPollsLeft(); passed > 0) {
+      p.polls += passed;
+      p.callsSincePoll = 0;
+    }
+    return p;
+  }
+
+ protected:
+  // A key-taking call returns at machine time `t`.
+  void pollEnded(MachineTime t) {
+    ++position_.polls;
+    position_.callsSincePoll = 0;
+    position_.cycle = t;
+  }
+  // No poll passes quietly from here on, until the next poll allows again.
+  void askEveryPoll() {
+    countQuietPolls();
+    allowQuiet(0);
+  }
+  void countQuietPolls() {
+    position_ = position();
+    quietAllowed_ = quietPollsLeft();
+  }
+  void allowQuiet(std::uint64_t polls) {
+    quietAllowed_ = polls;
+    allowQuietPolls(polls);
+  }
+
+  RunPosition position_;
+
+ private:
+  std::uint64_t quietAllowed_ = 0;  // the allowance last given
+};
+
+// The calls of a poll-counting host `Self`, which provides (the game calls
+// the host at every frame, so these are bound at compile time):
+// - beginCall(bool takesKeys): first in every call; `takesKeys` for
+//   waitUntil and takeKeys;
+// - poll(deadline, waits, keys): the key-taking call itself, a wait until
+//   `deadline` when `waits`, else a look for keys without waiting;
+// - quietPollsAhead(): after a poll, how many of the polls that follow,
+//   finding no key at the inner host, may pass without this host. Such a
+//   poll takes no time and hands over nothing; this host only counts it.
+template <typename Self>
+class PollCounting : public PollCountingHost {
+ public:
+  using PollCountingHost::PollCountingHost;
+
   MachineTime now() override {
     enter(false);
     position_.cycle = inner().now();
@@ -24,13 +75,13 @@ class PollCountingHost : public ForwardingHost {
   }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
     enter(true);
-    poll(deadline, true, keys);
-    allowQuiet(quietPollsAhead());
+    self().poll(deadline, true, keys);
+    allowQuiet(self().quietPollsAhead());
   }
   void takeKeys(std::vector<KeyPress>& keys) override {
     enter(true);
-    poll(0, false, keys);
-    allowQuiet(quietPollsAhead());
+    self().poll(0, false, keys);
+    allowQuiet(self().quietPollsAhead());
   }
   void attachPicture(const Picture& picture) override {
     enter(false);
@@ -53,56 +104,12 @@ class PollCountingHost : public ForwardingHost {
     inner().writeErrorLine(line);
   }
 
-  // The run's position now, the polls that passed quietly included.
-  RunPosition position() const {
-    RunPosition p = position_;
-    if (const std::uint64_t passed = quietAllowed_ - quietPollsLeft(); passed > 0) {
-      p.polls += passed;
-      p.callsSincePoll = 0;
-    }
-    return p;
-  }
-
- protected:
-  // Called first in every call; `takesKeys` for waitUntil and takeKeys.
-  virtual void beginCall(bool takesKeys) = 0;
-  // The key-taking call itself: a wait until `deadline` when `waits`, else
-  // a look for keys without waiting.
-  virtual void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) = 0;
-  // After a poll: how many of the polls that follow, finding no key at the
-  // inner host, may pass without this host. Such a poll takes no time and
-  // hands over nothing; this host only counts it.
-  virtual std::uint64_t quietPollsAhead() const = 0;
-
-  // A key-taking call returns at machine time `t`.
-  void pollEnded(MachineTime t) {
-    ++position_.polls;
-    position_.callsSincePoll = 0;
-    position_.cycle = t;
-  }
-  // No poll passes quietly from here on, until the next poll allows again.
-  void askEveryPoll() {
-    countQuietPolls();
-    allowQuiet(0);
-  }
-
-  RunPosition position_;
-
  private:
+  Self& self() { return static_cast<Self&>(*this); }
   void enter(bool takesKeys) {
     countQuietPolls();
-    beginCall(takesKeys);
+    self().beginCall(takesKeys);
   }
-  void countQuietPolls() {
-    position_ = position();
-    quietAllowed_ = quietPollsLeft();
-  }
-  void allowQuiet(std::uint64_t polls) {
-    quietAllowed_ = polls;
-    allowQuietPolls(polls);
-  }
-
-  std::uint64_t quietAllowed_ = 0;  // the allowance last given
 };
 
 }  // namespace tmz

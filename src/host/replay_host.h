@@ -16,7 +16,7 @@
 
 namespace tmz {
 
-class ReplayHost final : public PollCountingHost {
+class ReplayHost final : public PollCounting<ReplayHost> {
  public:
   using KeyNoted = std::function<void(const RecordedKey&)>;
 
@@ -42,13 +42,16 @@ class ReplayHost final : public PollCountingHost {
   bool stopRequested() const { return stopRequested_; }
 
  private:
-  void beginCall(bool takesKeys) override;
+  friend PollCounting<ReplayHost>;
+  void beginCall(bool takesKeys);
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
-  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
+  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
   // The polls before the next recorded key, and before the recorded end's.
-  std::uint64_t quietPollsAhead() const override;
-  void passTo(MachineTime t);
+  std::uint64_t quietPollsAhead() const;
+  // Lets the inner host's time, `now`, run to `t`, or takes its keys when
+  // it is there already; returns the inner host's time then.
+  MachineTime passTo(MachineTime t, MachineTime now);
   // `t`, the time poll `thisPoll` would return at, kept within the recorded
   // end; throws HostExit when the replay has gone past it.
   MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);

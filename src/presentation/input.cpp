@@ -80,11 +80,6 @@ bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
   return sleepUntil(pc, wake);
 }
 
-void pollEvents(Pc& pc) {
-  // The timer first: a poll the host lets pass is counted as passed.
-  if ((pc.timer.queued && !pc.timer.held) || pc.host.mustAskAtPoll()) pollEventsNow(pc);
-}
-
 void pollEventsNow(Pc& pc) {
   updateClock(pc);
   pc.host.takeKeys(pc.arrivedKeys);
