@@ -50,9 +50,10 @@ std::int64_t readValue(Pc& pc) {
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
   if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
-  if (!readItem(f.input, f.item)) raiseError(ErrorCode::InputPastEndOfFile);
   // To the nearest whole number, halves to the even one.
-  return f.item.rounded();
+  const std::optional<std::int64_t> value = readRoundedItem(f.input, f.item);
+  if (!value) raiseError(ErrorCode::InputPastEndOfFile);
+  return *value;
 }
 
 }  // namespace
