@@ -2,7 +2,8 @@
 // Recorded games in the page: a game played with real key events, saved by
 // "Save recording", verifies with the native program and can be sent to a
 // hall of fame; the shipped complete game replays in the page to the
-// native replay's final screen, and a replay at real speed stops on Esc.
+// native replay's final screen, also where the browser has no Web Crypto,
+// and a replay at real speed stops on Esc.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -69,6 +70,19 @@ export async function recordingChecks({ browser, origin, native, work, fixture, 
         replay && replay.matches && replay.screen === nativeDigest && replay.score === 4343,
         JSON.stringify(replay));
   console.log(`the complete game replayed and checked in the page in ${Date.now() - t0} ms`);
+
+  // Served over plain http to another machine, a page has no Web Crypto;
+  // its digests are its own.
+  const bare = await browser.newContext({ viewport: { width: 960, height: 760 } });
+  await bare.addInitScript(() => Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined }));
+  const plain = await bare.newPage();
+  await plain.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}&verify`);
+  await waitIn(plain, () => window.tamazkaze.replay !== null, null, 120000);
+  const plainReplay = await plain.evaluate(() => [!!window.crypto.subtle, window.tamazkaze.replay]);
+  check('without Web Crypto the complete game still replays in the page to the native digest',
+        !plainReplay[0] && plainReplay[1] && plainReplay[1].matches && plainReplay[1].screen === nativeDigest,
+        JSON.stringify(plainReplay));
+  await bare.close();
 
   // At real speed Esc stops it, and the page says so.
   await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}`);
