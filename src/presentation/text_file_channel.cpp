@@ -45,14 +45,23 @@ void writeText(Pc& pc, const std::string& text) {
   if (f.pending.size() >= kOutputBlock) writePending(f);
 }
 
+std::int64_t readValue(InputBytes& bytes, ItemNumber& item) {
+  if (!readItem(bytes, item)) raiseError(ErrorCode::InputPastEndOfFile);
+  // To the nearest whole number, halves to the even one.
+  return item.rounded();
+}
+
 std::int64_t readValue(Pc& pc) {
   pollEvents(pc);
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
   if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
-  if (!readItem(f.input, f.item)) raiseError(ErrorCode::InputPastEndOfFile);
-  // To the nearest whole number, halves to the even one.
-  return f.item.rounded();
+  return readValue(f.input, f.item);
+}
+
+std::int16_t shortNumber(std::int64_t value) {
+  if (value < -32768 || value > 32767) raiseError(ErrorCode::Overflow);
+  return static_cast<std::int16_t>(value);
 }
 
 }  // namespace
@@ -89,11 +98,9 @@ void openForOutput(Pc& pc, const std::string& name) {
   f.mode = FileChannel::Mode::Output;
 }
 
-std::int16_t readNumber(Pc& pc) {
-  const std::int64_t value = readValue(pc);
-  if (value < -32768 || value > 32767) raiseError(ErrorCode::Overflow);
-  return static_cast<std::int16_t>(value);
-}
+std::int16_t readNumber(Pc& pc) { return shortNumber(readValue(pc)); }
+
+std::int16_t readNumber(InputBytes& bytes, ItemNumber& item) { return shortNumber(readValue(bytes, item)); }
 
 std::int32_t readLongNumber(Pc& pc) {
   const std::int64_t value = readValue(pc);
