@@ -2,7 +2,8 @@
 // Fuzzes the reading of "Levels.dat" text into a level's cells, with the
 // loader's own loop and item reader but no PC and no painting: the bytes
 // are the file, read as level 1. Every cell is the next item of the file
-// as a 16-bit number, the whole number its text holds; the reading ends in
+// as a 16-bit number, the whole number that the item-by-item reader finds
+// in the same text, with the same bytes used up; the reading ends in
 // "Input past end of file" only when no item is left and in "Overflow"
 // only at an item outside -32768..32767; the cells are shown once each, in
 // order, with the values the grid keeps.
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "host/files.h"
@@ -44,22 +46,30 @@ class BytesReader final : public tmz::FileReader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static tmz::InputBytes bytes;  // its block's room stays from run to run
+  static tmz::InputBytes bytes, general;  // their blocks' room stays from run to run
   bytes.file = std::make_unique<BytesReader>(data, size);
   bytes.block.clear();
   bytes.position = 0;
   bytes.ended = false;
-  tmz::ItemNumber item;
+  general.block.assign(data, data + size);
+  general.position = 0;
+  general.ended = false;
+  tmz::ItemNumber item, number;
   tmz::LevelGrid grid{}, shownGrid{};
   int read = 0, shown = 0;
+  std::optional<std::int64_t> expected;
   std::int16_t last = 0;
   bool exact = true, inOrder = true;
   try {
     tmz::readLevels(
         1, grid,
         [&] {
+          expected.reset();
+          if (tmz::readItem(general, number)) expected = number.rounded();
           last = tmz::readNumber(bytes, item);
-          exact = exact && last == item.rounded();
+          // Past the file's last block its position starts again at 0.
+          const bool sameBytes = bytes.peek() < 0 ? general.peek() < 0 : bytes.position == general.position;
+          exact = exact && expected == last && sameBytes;
           ++read;
           return last;
         },
@@ -71,10 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const tmz::RuntimeError& error) {
     if (!exact) std::abort();
     if (error.code == tmz::ErrorCode::InputPastEndOfFile) {
-      if (tmz::readItem(bytes, item)) std::abort();  // an item was left
+      if (expected) std::abort();  // an item was left
     } else if (error.code == tmz::ErrorCode::Overflow) {
-      const std::int64_t value = item.rounded();
-      if (value >= -32768 && value <= 32767) std::abort();
+      if (!expected || (*expected >= -32768 && *expected <= 32767)) std::abort();
     } else {
       std::abort();
     }

@@ -56,6 +56,11 @@ TEST(PcKeyboard, TextDecodesOneCodePointAtATimeAndMalformedBytesAsReplacements) 
        U"\uFFFDa"},             // a lead cut short keeps what follows
       {"\xE2\x82", U"\uFFFD"},  // cut short at the end
       {"\xF8\x88\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xC0\xAF", U"\uFFFD"},              // '/' spelt in two bytes
+      {"\xE0\x80\x8D", U"\uFFFD"},          // CR spelt in three
+      {"\xED\xA0\x80", U"\uFFFD"},          // a surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD"},      // past U+10FFFF
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},  // the last code point
   };
   for (const Case& c : cases) {
     std::u32string decoded;

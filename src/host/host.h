@@ -104,9 +104,22 @@ class Host {
   // - A host wrapped around another (ForwardingHost) either forwards the
   //   inner host's flag, when it hands over only the inner host's keys and
   //   need not see the polls that find none, or keeps its own flag true and
-  //   is asked at every poll point, when it counts the polls (recording,
-  //   replay) or brings keys of its own.
+  //   is asked at every poll point, when it brings keys of its own. One
+  //   that counts the polls (recording, replay) forwards the flag and lets
+  //   only as many polls pass as it can count afterwards (allowQuietPolls).
   bool keysWaiting() const { return flag_->load(std::memory_order_relaxed); }
+
+  // The poll point's question: must this poll ask the host? A poll point
+  // that has nothing of its own to do (no timer event queued) asks this;
+  // when it says no, the poll passes without calling the host. Beyond the
+  // keys-waiting flag, a host that counts polls may let a number of them
+  // pass quietly (see allowQuietPolls); every other host lets any number
+  // pass. Game thread only.
+  bool mustAskAtPoll() {
+    if (keysWaiting() || quietPolls_ == 0) return true;
+    --quietPolls_;
+    return false;
+  }
 
   // Ends the run from another thread, at once: the game's next call throws
   // HostExit, and a wait that would sleep on (a held machine's) wakes. By
@@ -121,11 +134,18 @@ class Host {
   void setKeysWaiting(bool waiting) { own_.store(waiting, std::memory_order_relaxed); }
   // From now on the flag is `inner`'s; set before the game runs.
   void forwardKeysWaiting(Host& inner) { flag_ = inner.flag_; }
+  // Lets the next `polls` poll points that find no key waiting pass
+  // without asking this host; the one after asks again. A host that counts
+  // polls gives an allowance after each call and, at its next call, counts
+  // those that passed from quietPollsLeft().
+  void allowQuietPolls(std::uint64_t polls) { quietPolls_ = polls; }
+  std::uint64_t quietPollsLeft() const { return quietPolls_; }
 
  private:
   std::atomic<bool> own_{true};
   static_assert(std::atomic<bool>::is_always_lock_free);
   std::atomic<bool>* flag_ = &own_;
+  std::uint64_t quietPolls_ = UINT64_MAX;  // as good as no end: a day has fewer polls
 };
 
 // A host that passes every call on to another; a wrapper overrides what it

@@ -184,6 +184,7 @@ char32_t nextCodePoint(std::string_view& text) {
   if (lead < 0x80) return lead;
   int more = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
   if (more < 0) return 0xFFFD;
+  const int length = more + 1;
   char32_t cp = lead & (0x3F >> more);
   for (; more > 0; --more) {
     if (text.empty()) return 0xFFFD;
@@ -192,6 +193,10 @@ char32_t nextCodePoint(std::string_view& text) {
     cp = (cp << 6) | (next & 0x3F);
     text.remove_prefix(1);
   }
+  // An overlong form, a surrogate or a value past Unicode's end is malformed
+  // too: each character has exactly one spelling.
+  const char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < shortest[length - 1] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
   return cp;
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 // The base of the hosts that follow a run call by call (recording, replay):
 // every call goes on to the inner host, and the run's position counts the
-// key-taking calls ("polls") and the calls since the last of them. Such a
-// host is asked at every poll point, since a poll it does not see would
-// shift every later key.
+// key-taking calls ("polls") and the calls since the last of them. A poll
+// this host does not see would shift every later key, so poll points that
+// find no key waiting pass without calling it only as far as it allows
+// (quietPollsAhead), and it counts them at its next call.
 #include <vector>
 
 #include "host/host.h"
@@ -14,59 +15,101 @@ namespace tmz {
 
 class PollCountingHost : public ForwardingHost {
  public:
-  explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::AskEveryPoll) {}
+  explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::FromInner) { allowQuietPolls(0); }
 
-  MachineTime now() override {
-    beginCall(false);
-    position_.cycle = inner().now();
-    return position_.cycle;
+  // The run's position now, the polls that passed quietly included.
+  RunPosition position() const {
+    RunPosition p = position_;
+    if (const std::uint64_t passed = quietAllowed_ - quietPollsLeft(); passed > 0) {
+      p.polls += passed;
+      p.callsSincePoll = 0;
+    }
+    return p;
   }
-  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
-    beginCall(true);
-    poll(deadline, true, keys);
-  }
-  void takeKeys(std::vector<KeyPress>& keys) override {
-    beginCall(true);
-    poll(0, false, keys);
-  }
-  void attachPicture(const Picture& picture) override {
-    beginCall(false);
-    inner().attachPicture(picture);
-  }
-  Hundredths startTimeOfDay() override {
-    beginCall(false);
-    return inner().startTimeOfDay();
-  }
-  void setSpeaker(MachineTime at, std::uint32_t divisor) override {
-    beginCall(false);
-    inner().setSpeaker(at, divisor);
-  }
-  Files& files() override {
-    beginCall(false);
-    return inner().files();
-  }
-  void writeErrorLine(std::string_view line) override {
-    beginCall(false);
-    inner().writeErrorLine(line);
-  }
-
-  const RunPosition& position() const { return position_; }
 
  protected:
-  // Called first in every call; `takesKeys` for waitUntil and takeKeys.
-  virtual void beginCall(bool takesKeys) = 0;
-  // The key-taking call itself: a wait until `deadline` when `waits`, else
-  // a look for keys without waiting.
-  virtual void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) = 0;
-
   // A key-taking call returns at machine time `t`.
   void pollEnded(MachineTime t) {
     ++position_.polls;
     position_.callsSincePoll = 0;
     position_.cycle = t;
   }
+  // No poll passes quietly from here on, until the next poll allows again.
+  void askEveryPoll() {
+    countQuietPolls();
+    allowQuiet(0);
+  }
+  void countQuietPolls() {
+    position_ = position();
+    quietAllowed_ = quietPollsLeft();
+  }
+  void allowQuiet(std::uint64_t polls) {
+    quietAllowed_ = polls;
+    allowQuietPolls(polls);
+  }
 
   RunPosition position_;
+
+ private:
+  std::uint64_t quietAllowed_ = 0;  // the allowance last given
+};
+
+// The calls of a poll-counting host `Self`, which provides (the game calls
+// the host at every frame, so these are bound at compile time):
+// - beginCall(bool takesKeys): first in every call; `takesKeys` for
+//   waitUntil and takeKeys;
+// - poll(deadline, waits, keys): the key-taking call itself, a wait until
+//   `deadline` when `waits`, else a look for keys without waiting;
+// - quietPollsAhead(): after a poll, how many of the polls that follow,
+//   finding no key at the inner host, may pass without this host. Such a
+//   poll takes no time and hands over nothing; this host only counts it.
+template <typename Self>
+class PollCounting : public PollCountingHost {
+ public:
+  using PollCountingHost::PollCountingHost;
+
+  MachineTime now() override {
+    enter(false);
+    position_.cycle = inner().now();
+    return position_.cycle;
+  }
+  void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
+    enter(true);
+    self().poll(deadline, true, keys);
+    allowQuiet(self().quietPollsAhead());
+  }
+  void takeKeys(std::vector<KeyPress>& keys) override {
+    enter(true);
+    self().poll(0, false, keys);
+    allowQuiet(self().quietPollsAhead());
+  }
+  void attachPicture(const Picture& picture) override {
+    enter(false);
+    inner().attachPicture(picture);
+  }
+  Hundredths startTimeOfDay() override {
+    enter(false);
+    return inner().startTimeOfDay();
+  }
+  void setSpeaker(MachineTime at, std::uint32_t divisor) override {
+    enter(false);
+    inner().setSpeaker(at, divisor);
+  }
+  Files& files() override {
+    enter(false);
+    return inner().files();
+  }
+  void writeErrorLine(std::string_view line) override {
+    enter(false);
+    inner().writeErrorLine(line);
+  }
+
+ private:
+  Self& self() { return static_cast<Self&>(*this); }
+  void enter(bool takesKeys) {
+    countQuietPolls();
+    self().beginCall(takesKeys);
+  }
 };
 
 }  // namespace tmz

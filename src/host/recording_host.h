@@ -10,16 +10,20 @@
 
 namespace tmz {
 
-class RecordingHost final : public PollCountingHost {
+class RecordingHost final : public PollCounting<RecordingHost> {
  public:
   using KeyNoted = std::function<void(const RecordedKey&)>;
 
   // `inner` outlives this host; `noted` is called for each key as it arrives.
-  RecordingHost(Host& inner, KeyNoted noted) : PollCountingHost(inner), noted_(std::move(noted)) {}
+  RecordingHost(Host& inner, KeyNoted noted) : PollCounting(inner), noted_(std::move(noted)) {}
 
  private:
-  void beginCall(bool) override { ++position_.callsSincePoll; }
-  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
+  friend PollCounting<RecordingHost>;
+  void beginCall(bool) { ++position_.callsSincePoll; }
+  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
+  // A poll that finds no key at the inner host notes nothing: any number
+  // may pass.
+  static std::uint64_t quietPollsAhead() { return UINT64_MAX; }
 
   KeyNoted noted_;
 };

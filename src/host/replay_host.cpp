@@ -15,7 +15,7 @@ std::string at(const RecordedKey& k) { return k.line > 0 ? "line " + std::to_str
 
 ReplayHost::ReplayHost(Host& inner, std::vector<RecordedKey> keys, RecordedEnd end, Hundredths startTimeOfDay,
                        KeyNoted handedOver)
-    : PollCountingHost(inner),
+    : PollCounting(inner),
       keys_(std::move(keys)),
       end_(end),
       startTimeOfDay_(startTimeOfDay),
@@ -52,17 +52,19 @@ void ReplayHost::checkPlayerKeys() {
   playerKeys_.clear();
 }
 
-void ReplayHost::passTo(MachineTime t) {
-  if (inner().now() >= t) {
+MachineTime ReplayHost::passTo(MachineTime t, MachineTime now) {
+  if (now >= t) {
     inner().takeKeys(playerKeys_);
     checkPlayerKeys();
-    return;
+    return inner().now();
   }
   // A key of the player's ends the inner wait early; it is not the game's.
-  while (inner().now() < t) {
+  do {
     inner().waitUntil(t, playerKeys_);
     checkPlayerKeys();
-  }
+    now = inner().now();
+  } while (now < t);
+  return now;
 }
 
 MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
@@ -81,8 +83,9 @@ MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
 
 void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
+  const MachineTime start = inner().now();
   if (!waits) {
-    deadline = inner().now();
+    deadline = start;
     const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;
     if (!keyDue && deadline <= end_.at.cycle && !inner().keysWaiting()) {
       // The common poll: no recorded key, none of the player's, no time
@@ -94,7 +97,6 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
   for (; next_ < keys_.size() && keys_[next_].poll < thisPoll; ++next_) {
     depart(at(keys_[next_]) + "the key was not handed over: the game made no such call");
   }
-  const MachineTime start = inner().now();
   if (next_ < keys_.size() && keys_[next_].poll == thisPoll) {
     const RecordedKey& first = keys_[next_];
     MachineTime t = first.cycle;
@@ -103,16 +105,22 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
              std::to_string(start) + " to " + std::to_string(deadline));
       t = t < start ? start : deadline;
     }
-    passTo(withinEnd(t, thisPoll));
-    pollEnded(inner().now());
+    pollEnded(passTo(withinEnd(t, thisPoll), start));
     for (; next_ < keys_.size() && keys_[next_].poll == thisPoll; ++next_) {
       keys.push_back(keys_[next_].key);
       if (handedOver_) handedOver_({thisPoll, position_.cycle, keys_[next_].key, 0});
     }
     return;
   }
-  passTo(withinEnd(deadline, thisPoll));
-  pollEnded(inner().now());
+  pollEnded(passTo(withinEnd(deadline, thisPoll), start));
+}
+
+std::uint64_t ReplayHost::quietPollsAhead() const {
+  if (stopRequested_ || position_.cycle > end_.at.cycle) return 0;
+  // The last poll is always asked: the recorded run may have ended there.
+  std::uint64_t asked = end_.at.polls;
+  if (next_ < keys_.size()) asked = std::min(asked, keys_[next_].poll);
+  return asked > position_.polls + 1 ? asked - position_.polls - 1 : 0;
 }
 
 Hundredths ReplayHost::startTimeOfDay() {

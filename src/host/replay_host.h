@@ -16,7 +16,7 @@
 
 namespace tmz {
 
-class ReplayHost final : public PollCountingHost {
+class ReplayHost final : public PollCounting<ReplayHost> {
  public:
   using KeyNoted = std::function<void(const RecordedKey&)>;
 
@@ -35,15 +35,23 @@ class ReplayHost final : public PollCountingHost {
   std::size_t keysLeft() const { return keys_.size() - next_; }
   bool stoppedByPlayer() const { return stoppedByPlayer_; }
   // Ends the replay at the game's next call, as if the recording ended there.
-  void stop() { stopRequested_ = true; }
+  void stop() {
+    stopRequested_ = true;
+    askEveryPoll();
+  }
   bool stopRequested() const { return stopRequested_; }
 
  private:
-  void beginCall(bool takesKeys) override;
+  friend PollCounting<ReplayHost>;
+  void beginCall(bool takesKeys);
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
-  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) override;
-  void passTo(MachineTime t);
+  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
+  // The polls before the next recorded key, and before the recorded end's.
+  std::uint64_t quietPollsAhead() const;
+  // Lets the inner host's time, `now`, run to `t`, or takes its keys when
+  // it is there already; returns the inner host's time then.
+  MachineTime passTo(MachineTime t, MachineTime now);
   // `t`, the time poll `thisPoll` would return at, kept within the recorded
   // end; throws HostExit when the replay has gone past it.
   MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);

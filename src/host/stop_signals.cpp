@@ -20,9 +20,12 @@ constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 // place the program keeps such state. Lock-free, so the handler may set it.
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-// The host whose poll points must call in after a signal.
+// The host whose poll points must call in after a signal, and how many
+// handlers are reaching it right now: its destructor waits for those, so a
+// handler never touches a host that has gone.
 std::atomic<Host*> stoppedHost{nullptr};
 static_assert(std::atomic<Host*>::is_always_lock_free);
+std::atomic<int> handlersInside{0};
 
 // Posted by the handler (sem_post may be called there), waited for by the
 // watcher thread, which may do what a handler may not: take a lock and wake
@@ -41,7 +44,9 @@ extern "C" void noteStopSignal(int signal) {
   const int saved = errno;
   int none = 0;
   caughtSignal.compare_exchange_strong(none, signal);
+  handlersInside.fetch_add(1);
   if (Host* host = stoppedHost.load()) host->askAtNextPoll();
+  handlersInside.fetch_sub(1);
   sem_post(&signalPosted);
   if (stopPipe[1] >= 0) {
     const char byte = 1;
@@ -121,6 +126,9 @@ StoppableHost::StoppableHost(Host& inner, const StopSignals& signals)
 StoppableHost::~StoppableHost() {
   Host* self = this;
   stoppedHost.compare_exchange_strong(self, nullptr);
+  // A handler that loaded the pointer before it was cleared is a few
+  // instructions from done.
+  while (handlersInside.load() != 0) std::this_thread::yield();
   std::lock_guard lock(watchedMutex);
   if (watchedHost == &inner()) watchedHost = nullptr;
 }

@@ -80,10 +80,6 @@ bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
   return sleepUntil(pc, wake);
 }
 
-void pollEvents(Pc& pc) {
-  if (pc.host.keysWaiting() || (pc.timer.queued && !pc.timer.held)) pollEventsNow(pc);
-}
-
 void pollEventsNow(Pc& pc) {
   updateClock(pc);
   pc.host.takeKeys(pc.arrivedKeys);

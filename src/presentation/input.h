@@ -55,10 +55,7 @@ void timerOff(Pc& pc);
 void timerStop(Pc& pc);
 void timerArm(Pc& pc, int seconds, std::function<void()> handler);
 
-// A poll point: takes the keys that arrived and runs the timer handler if
-// an occurrence is queued. When neither is the case it returns at once:
-// machine time moves only in waits, which bring the clock up to date.
-void pollEvents(Pc& pc);
+// A poll point, pollEvents, is in pc.h (inline: the game passes millions).
 // The work of a poll point that found something to do.
 void pollEventsNow(Pc& pc);
 

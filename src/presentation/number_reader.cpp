@@ -77,6 +77,16 @@ void skipToItemEnd(InputBytes& bytes) {
   }
 }
 
+// Uses up the separators after an item, whose end is `c` (a separator, or
+// -1 at the end of the bytes).
+void endItem(InputBytes& bytes, int c) {
+  if (c == ' ') {
+    while ((c = bytes.peek()) == ' ') bytes.next();
+  }
+  if (c == ',' || c == '\r') bytes.next();
+  if (c == '\r' && bytes.peek() == '\n') bytes.next();
+}
+
 // Reads one item, handing each of its characters to `take` for as long as
 // it returns true.
 template <typename Take>
@@ -92,15 +102,35 @@ bool readItemWith(InputBytes& bytes, Take take) {
       break;
     }
   }
-  if (c == ' ') {
-    while ((c = bytes.peek()) == ' ') bytes.next();
-  }
-  if (c == ',' || c == '\r') bytes.next();
-  if (c == '\r' && bytes.peek() == '\n') bytes.next();
+  endItem(bytes, c);
   return true;
 }
 
+// An item of digits alone, ended by a separator, all in the block in hand
+// (every item of "Levels.dat"): its value, read in one pass, with the
+// separators used up; or none, with nothing read, for any other item.
+std::optional<std::int64_t> readPlainWholeItem(InputBytes& bytes) {
+  constexpr std::size_t kExactDigits = 15;
+  if (bytes.ended) return std::nullopt;
+  const std::string_view block(bytes.block.data(), bytes.block.size());
+  std::size_t i = bytes.position;
+  std::int64_t value = 0;
+  while (i < block.size() && i - bytes.position < kExactDigits && isDigit(block[i]))
+    value = value * 10 + (block[i++] - '0');
+  if (i == bytes.position || i == block.size() || !isSeparator(block[i])) return std::nullopt;
+  bytes.position = i;
+  endItem(bytes, bytes.peek());
+  return value;
+}
+
 }  // namespace
+
+std::optional<std::int64_t> readRoundedItem(InputBytes& bytes, ItemNumber& number) {
+  while (bytes.peek() == ' ') bytes.next();
+  if (std::optional<std::int64_t> value = readPlainWholeItem(bytes)) return value;
+  if (!readItem(bytes, number)) return std::nullopt;
+  return number.rounded();
+}
 
 bool readItem(InputBytes& bytes, ItemNumber& number) {
   number.clear();

@@ -16,7 +16,12 @@ namespace tmz {
 // when the end of the bytes comes before anything but blanks.
 bool readItem(InputBytes& bytes, ItemNumber& number);
 
-// The same, keeping the item's text, for tools and tests; nullopt at the end.
+// The next item's number as number.rounded() gives it, using `number` for
+// any item that is not plain digits; nullopt at the end of the bytes.
+std::optional<std::int64_t> readRoundedItem(InputBytes& bytes, ItemNumber& number);
+
+// The same as readItem, keeping the item's text, for tools and tests;
+// nullopt at the end.
 std::optional<std::string> readItem(InputBytes& bytes);
 
 // The number an item's text holds, rounded as the reader rounds it.

@@ -41,4 +41,12 @@ struct Pc {
   std::vector<KeyPress> arrivedKeys;  // scratch for the host's key reports
 };
 
+// A poll point: takes the keys that arrived and runs the timer handler if
+// an occurrence is queued. When neither is the case it returns at once:
+// machine time moves only in waits, which bring the clock up to date. The
+// timer is looked at first: a poll the host lets pass is counted as passed.
+inline void pollEvents(Pc& pc) {
+  if ((pc.timer.queued && !pc.timer.held) || pc.host.mustAskAtPoll()) pollEventsNow(pc);
+}
+
 }  // namespace tmz

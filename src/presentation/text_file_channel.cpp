@@ -46,9 +46,10 @@ void writeText(Pc& pc, const std::string& text) {
 }
 
 std::int64_t readValue(InputBytes& bytes, ItemNumber& item) {
-  if (!readItem(bytes, item)) raiseError(ErrorCode::InputPastEndOfFile);
   // To the nearest whole number, halves to the even one.
-  return item.rounded();
+  const std::optional<std::int64_t> value = readRoundedItem(bytes, item);
+  if (!value) raiseError(ErrorCode::InputPastEndOfFile);
+  return *value;
 }
 
 std::int64_t readValue(Pc& pc) {

@@ -39,7 +39,7 @@ TracedRun recordGame(Host& host, Files& files, const std::string& hostName, std:
   out << headerText(recordingHeader(files, hostName, host.startTimeOfDay())) << std::flush;
   const LineOut write = [&out](const std::string& line) { out << line << '\n' << std::flush; };
   RecordingHost recorder(host, [&write](const RecordedKey& k) { write(keyLine(k)); });
-  return runTraced(recorder, recorder.position(), files, write, watch);
+  return runTraced(recorder, files, write, watch);
 }
 
 }  // namespace tmz

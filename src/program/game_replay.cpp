@@ -73,7 +73,7 @@ ReplayOutcome replayGame(Host& inner, const Recording& recording, std::string_vi
                     [&compare](const RecordedKey& k) { compare(keyLine(k)); });
   replaying = &replay;
   if (stopAtDifference && !outcome.difference.empty()) replay.stop();
-  outcome.run = runTraced(replay, replay.position(), inner.files(), compare, watch);
+  outcome.run = runTraced(replay, inner.files(), compare, watch);
   outcome.stopped = replay.stoppedByPlayer();
   outcome.stoppedAtDifference = replay.stopRequested();
   if (outcome.difference.empty() && next < recording.events.size()) {

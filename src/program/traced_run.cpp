@@ -20,18 +20,17 @@ std::optional<std::string> readWholeFile(Files& files, const std::string& name) 
   return bytes;
 }
 
-TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const LineOut& out,
-                    const EntryObserver& watch) {
+TracedRun runTraced(PollCountingHost& host, Files& files, const LineOut& out, const EntryObserver& watch) {
   TracedRun run;
   std::unique_ptr<Pc> pc;
   std::unique_ptr<Game> game;
   Entry last = Entry::Exit;
   const EntryObserver observe = [&](Entry entry, Game& g) {
     if (entry == Entry::StartLevel && last == Entry::CompleteLevel) {
-      out(completedLine(position, g.session, screenDigest(g.pc.display)));
+      out(completedLine(host.position(), g.session, screenDigest(g.pc.display)));
     }
-    if (entry == Entry::StartLevel && last == Entry::ShowMenu) out(gameLine(position, g.settings));
-    out(entryLine(position, entry, g.session));
+    if (entry == Entry::StartLevel && last == Entry::ShowMenu) out(gameLine(host.position(), g.settings));
+    out(entryLine(host.position(), entry, g.session));
     last = entry;
     if (watch) watch(entry, g);
   };
@@ -49,7 +48,7 @@ TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const
     run.result.exit = "closed";
     run.end.hostExit = true;
   }
-  run.end.at = position;
+  run.end.at = host.position();
   const GameSession session = game ? game->session : GameSession{};
   run.result.level = session.level;
   run.result.score = session.score;

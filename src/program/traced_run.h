@@ -10,6 +10,7 @@
 
 #include "host/files.h"
 #include "host/host.h"
+#include "host/poll_counting_host.h"
 #include "host/recorded_input.h"
 #include "program/recording_file.h"
 #include "shell/run_game.h"
@@ -25,12 +26,11 @@ struct TracedRun {
   std::optional<HostExit> hostExit;  // why the host ended the run, when it did
 };
 
-// Runs the game from start-up on `host`, whose position (kept by a
-// RecordingHost or a ReplayHost) is `position`, giving `out` each line as
-// the run comes to it. `files` are the run's files, read once more at the
+// Runs the game from start-up on `host` (a RecordingHost or a ReplayHost,
+// which keeps the run's position), giving `out` each line as the run comes
+// to it. `files` are the run's files, read once more at the
 // end for "High.dat". `watch`, when set, sees each entry point too.
-TracedRun runTraced(Host& host, const RunPosition& position, Files& files, const LineOut& out,
-                    const EntryObserver& watch = {});
+TracedRun runTraced(PollCountingHost& host, Files& files, const LineOut& out, const EntryObserver& watch = {});
 
 // The bytes of a file, or none when it does not exist. Throws FileFailure.
 std::optional<std::string> readWholeFile(Files& files, const std::string& name);

@@ -66,7 +66,7 @@ int playRecorded(WebHost& host, Files& files) {
     }
     last = entry;
   };
-  const TracedRun run = runTraced(recorder, recorder.position(), files, write, watch);
+  const TracedRun run = runTraced(recorder, files, write, watch);
   giveRecording(text.str(), run.result, true);
   return run.status;
 }
