@@ -9,7 +9,8 @@
 // loaded from the file itself, reads nothing and paints nothing.
 //
 // The items cost a byte each here: reading their text is the level-text
-// target's work, so a run costs little more than its painting.
+// target's work, so a run costs little more than its painting, and the
+// seeds paint a few hundred cells rather than a whole level.
 #include <algorithm>
 #include <array>
 #include <cstdint>

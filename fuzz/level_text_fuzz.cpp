@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the reading of "Levels.dat" text into a level's cells, with the
 // loader's own loop and item reader but no PC and no painting: the bytes
-// are the file, read as level 1. Every cell is the next item of the file
-// as a 16-bit number, the whole number that the item-by-item reader finds
-// in the same text, with the same bytes used up; the reading ends in
-// "Input past end of file" only when no item is left and in "Overflow"
-// only at an item outside -32768..32767; the cells are shown once each, in
-// order, with the values the grid keeps.
+// are the file, read as level 1. The reading ends in "Input past end of
+// file" only where the item-by-item reader finds no item left, and in
+// "Overflow" only at an item whose whole number it finds outside
+// -32768..32767; the cells are shown once each, in order, with the values
+// the grid keeps. A file of up to 1 KiB is read a second time item by
+// item, and every cell must be its item's number; the read-number target
+// checks the numbers of any text.
 //
 // Deeper levels and the painting are the level-setup target's work: every
 // level's text is read by the same loop, and a run here costs its reading
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <span>
 
 #include "host/files.h"
@@ -46,30 +46,34 @@ class BytesReader final : public tmz::FileReader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static tmz::InputBytes bytes, general;  // their blocks' room stays from run to run
+  static tmz::InputBytes bytes;  // its block's room stays from run to run
   bytes.file = std::make_unique<BytesReader>(data, size);
   bytes.block.clear();
   bytes.position = 0;
   bytes.ended = false;
-  general.block.assign(data, data + size);
-  general.position = 0;
-  general.ended = false;
-  tmz::ItemNumber item, number;
+  tmz::ItemNumber item;
   tmz::LevelGrid grid{}, shownGrid{};
   int read = 0, shown = 0;
-  std::optional<std::int64_t> expected;
+  std::size_t start = 0;  // where the last item read began
   std::int16_t last = 0;
-  bool exact = true, inOrder = true;
+  bool inOrder = true, exact = true;
+  // The second reading, which doubles a run's cost: for the short files,
+  // where the odd items are tried most.
+  constexpr std::size_t kCheckedSize = 1024;
+  static tmz::InputBytes general;
+  general.block.assign(data, data + std::min(size, kCheckedSize));
+  general.position = 0;
+  general.ended = false;
+  tmz::ItemNumber number;
   try {
     tmz::readLevels(
         1, grid,
         [&] {
-          expected.reset();
-          if (tmz::readItem(general, number)) expected = number.rounded();
+          // The whole file is one block (-max_len is far below it), which
+          // goes once the end is found.
+          start = bytes.ended ? size : bytes.position;
           last = tmz::readNumber(bytes, item);
-          // Past the file's last block its position starts again at 0.
-          const bool sameBytes = bytes.peek() < 0 ? general.peek() < 0 : bytes.position == general.position;
-          exact = exact && expected == last && sameBytes;
+          if (size <= kCheckedSize) exact = exact && tmz::readItem(general, number) && number.rounded() == last;
           ++read;
           return last;
         },
@@ -80,10 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
   } catch (const tmz::RuntimeError& error) {
     if (!exact) std::abort();
+    tmz::InputBytes again;
+    again.block.assign(data + start, data + size);
+    const bool found = tmz::readItem(again, number);
     if (error.code == tmz::ErrorCode::InputPastEndOfFile) {
-      if (expected) std::abort();  // an item was left
+      if (found) std::abort();  // an item was left
     } else if (error.code == tmz::ErrorCode::Overflow) {
-      if (!expected || (*expected >= -32768 && *expected <= 32767)) std::abort();
+      if (!found || (number.rounded() >= -32768 && number.rounded() <= 32767)) std::abort();
     } else {
       std::abort();
     }
