@@ -64,6 +64,7 @@ try {
   const page = await browser.newPage();
   const game = [];
   const anchor = [];
+  const floors = [];
   let contextFigures = null;
   for (let r = 0; r < rounds; r++) {
     await page.goto(`${origin}/anchor.html`);
@@ -83,11 +84,12 @@ try {
     }
     await page.waitForTimeout(500);
     const got = await page.evaluate(() => ({
-      lags: window.tamazkaze.soundLags, late: window.tamazkaze.soundLate, lead: window.tamazkaze.soundLeadMs,
+      lags: window.tamazkaze.soundLags, floors: window.tamazkaze.soundFloors, late: window.tamazkaze.soundLate, lead: window.tamazkaze.soundLeadMs,
       output: window.tamazkaze.outputLatencyMs, base: window.tamazkaze.baseLatencyMs, audio: window.tamazkaze.audio,
     }));
     if (got.audio !== 'worklet') throw new Error(`the page's sound is ${got.audio}, not the worklet`);
     game.push(...got.lags);
+    floors.push(...got.floors);
     contextFigures = got;
   }
   const g = stats(game);
@@ -98,6 +100,9 @@ try {
   console.log(`the browser's own latency after the render: outputLatency ${contextFigures.output.toFixed(1)} ms ` +
               `(baseLatency ${contextFigures.base.toFixed(1)} ms); lag and outputLatency, median ` +
               `${(g.median + contextFigures.output).toFixed(1)} ms, max ${(g.max + contextFigures.output).toFixed(1)} ms`);
+  const f = stats(floors);
+  console.log(`each change's floor, to the first render after it reached the worklet, ms: ${show(f, 1)}; ` +
+              `median lag - median floor ${(g.median - f.median).toFixed(1)} ms`);
   console.log(`anchor, a bare worklet's next render after a message from the page's thread, ms: ${show(a, 1)}; ` +
               `median lag / anchor median ${(g.median / a.median).toFixed(2)}`);
 } finally {

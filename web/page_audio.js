@@ -28,6 +28,9 @@
   // sample to the browser, ms (the worklet's); the browser's own output
   // latency comes after.
   api.soundLags = [];
+  // From each change's machine time to the first render after it reached
+  // the worklet: the least any placing could lag it.
+  api.soundFloors = [];
   api.soundLate = 0;
   api.soundLeadMs = null;
   api.suspends = 0;
@@ -150,6 +153,9 @@
           api.baseLatencyMs = 1000 * (audio.baseLatency || 0);
           m.lags.forEach(function (lag) {
             if (api.soundLags.length < 4096) api.soundLags.push(lag);
+          });
+          m.floors.forEach(function (floor) {
+            if (api.soundFloors.length < 4096) api.soundFloors.push(floor);
           });
         }
         if (m.error) console.warn('tamazkaze: the sound worklet: ' + m.error);

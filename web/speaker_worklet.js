@@ -27,6 +27,10 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     this.speaker = this.wasm.tmz_speaker_make(sampleRate);
     this.loudest = 0;
     this.lags = [];
+    // Each change's floor: from its machine time to the first render after
+    // it came, which is as soon as any placing could sound it.
+    this.arrived = [];
+    this.floors = [];
     this.quanta = 0;
     this.port.onmessage = (event) => this.take(event.data);
     this.port.postMessage({ leadMs: this.wasm.tmz_speaker_lead_ms(this.speaker) });
@@ -41,12 +45,18 @@ class SpeakerProcessor extends AudioWorkletProcessor {
   take(m) {
     if (m.cycles !== undefined) this.sync = m;
     if (m.restart) this.wasm.tmz_speaker_restart(this.speaker);
-    if (m.at !== undefined) this.wasm.tmz_speaker_change(this.speaker, m.at, m.divisor);
+    if (m.at !== undefined) {
+      this.wasm.tmz_speaker_change(this.speaker, m.at, m.divisor);
+      this.arrived.push(m.at);
+    }
   }
 
   process(inputs, outputs) {
     const out = outputs[0][0];
-    const at = this.wasm.tmz_speaker_render(this.speaker, out.length, this.clockNow());
+    const now = this.clockNow();
+    for (const changeAt of this.arrived) this.floors.push(Math.max(0, now - changeAt) / CYCLES_PER_MS);
+    this.arrived.length = 0;
+    const at = this.wasm.tmz_speaker_render(this.speaker, out.length, now);
     out.set(new Float32Array(this.wasm.memory.buffer, at, out.length));
     for (let i = 0; i < out.length; i++) this.loudest = Math.max(this.loudest, Math.abs(out[i]));
     const count = this.wasm.tmz_speaker_lag_count(this.speaker);
@@ -55,9 +65,11 @@ class SpeakerProcessor extends AudioWorkletProcessor {
       for (const lag of lags) this.lags.push(lag);
     }
     if (++this.quanta % REPORT_QUANTA === 0 && (this.loudest > 0 || this.lags.length > 0)) {
-      this.port.postMessage({ loudest: this.loudest, lags: this.lags, late: this.wasm.tmz_speaker_late(this.speaker) });
+      this.port.postMessage({ loudest: this.loudest, lags: this.lags, floors: this.floors,
+                              late: this.wasm.tmz_speaker_late(this.speaker) });
       this.loudest = 0;
       this.lags = [];
+      this.floors = [];
     }
     return true;
   }

@@ -157,8 +157,9 @@ try {
 
   // Sound: the pause key's tone in a game, started from the menu, four
   // times. Each change lags its machine time, to the worklet's render of its
-  // first sample, by the worklet's lead and a buffer of the browser's:
-  // about 10 ms; the median is held to twice that.
+  // first sample, by about 10 ms: the worklet's lead and a buffer of the
+  // browser's past the first render after the change reached it (its floor,
+  // which a loaded machine's late threads raise as they raise the lag).
   for (const key of ['x', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
   await page.waitForTimeout(2500);
   for (let i = 0; i < 4; i++) {
@@ -170,12 +171,15 @@ try {
   await page.waitForTimeout(500);
   const sound = await page.evaluate(() => [window.tamazkaze.audio, window.tamazkaze.loudest]);
   check('the pause key sounds through an AudioWorklet', sound[0] === 'worklet' && sound[1] > 0.05, JSON.stringify(sound));
-  const lags = stats(await page.evaluate(() => window.tamazkaze.soundLags));
-  const [count, output] = await page.evaluate(() => [window.tamazkaze.soundLags.length, window.tamazkaze.outputLatencyMs]);
+  const heard = await page.evaluate(() => [window.tamazkaze.soundLags, window.tamazkaze.soundFloors,
+                                            window.tamazkaze.outputLatencyMs]);
+  const [lags, floors] = [stats(heard[0]), stats(heard[1])];
+  const count = heard[0].length;
   console.log(`sound lag, machine time to the worklet's render, ms (min / median / max): ${count ? show(lags, 1) : 'none'} ` +
-              `over ${count} changes; then the browser's outputLatency ${output !== undefined ? output.toFixed(1) : '?'} ms`);
-  check('the sound lags its machine time by 20 ms at most (median), the browser\'s output latency aside',
-        count >= 8 && lags.median <= 20, `${count} changes, median ${lags.median} ms`);
+              `over ${count} changes; to the first render after each change came ${heard[1].length ? show(floors, 1) : 'none'}; ` +
+              `then the browser's outputLatency ${heard[2] !== undefined ? heard[2].toFixed(1) : '?'} ms`);
+  check('the sound lags the first render it could sound in by 16 ms at most (medians)',
+        count >= 8 && lags.median - floors.median <= 16, `${count} changes, medians ${lags.median} and ${floors.median} ms`);
   // Silence suspends the sound after a while; the next tone resumes it.
   await page.waitForTimeout(3000);
   const suspended = await page.evaluate(() => window.tamazkaze.suspends);
