@@ -8,12 +8,12 @@
 //
 //   [TMZ_BENCH_REPLAY=FILE.tmzrec] node bench/page_cpu.mjs SITE_DIR NATIVE_PROGRAM GAME_DIR [ROUNDS]
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, resolve, sep } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { findChromium, originOf, serve, show, START_TIME, stats } from '../tests/web/lib.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const require = createRequire(join(here, '../tests/web/package.json'));
@@ -21,52 +21,13 @@ const { chromium } = require('playwright-core');
 
 const [siteDir, nativeProgram, gameDir] = process.argv.slice(2, 5).map((p) => resolve(p));
 const rounds = Number(process.argv[5] || 3);
-const START_TIME = '10:20:30.40';
 const SECONDS = 10;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const ANCHOR = `<!doctype html><canvas id="c" width="320" height="200"></canvas><script>
 const g = document.getElementById('c').getContext('2d'); const im = g.createImageData(320, 200); let n = 0;
 function draw() { n++; for (let i = 0; i < im.data.length; i += 4) { im.data[i] = n; im.data[i + 3] = 255; }
   g.putImageData(im, 0, 0); requestAnimationFrame(draw); }
 requestAnimationFrame(draw);</script>`;
-
-function serve(root) {
-  const server = createServer((request, response) => {
-    const url = new URL(request.url, 'http://x');
-    if (url.pathname === '/anchor.html') {
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end(ANCHOR);
-      return;
-    }
-    if (url.pathname === '/bench.tmzrec' && process.env.TMZ_BENCH_REPLAY) {
-      response.writeHead(200, { 'Content-Type': 'text/plain' }).end(readFileSync(process.env.TMZ_BENCH_REPLAY));
-      return;
-    }
-    const path = resolve(root, '.' + decodeURIComponent(url.pathname));
-    if (!path.startsWith(root + sep) || !existsSync(path) || !statSync(path).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-    response.end(readFileSync(path));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-function findChromium() {
-  if (process.env.TMZ_CHROMIUM) return process.env.TMZ_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    if (dir && existsSync(join(dir, 'chromium'))) return join(dir, 'chromium');
-  }
-  throw new Error('no chromium on PATH (set TMZ_CHROMIUM to its path)');
-}
-
-const stats = (values) => {
-  const v = [...values].sort((a, b) => a - b);
-  return { min: v[0], median: v[Math.floor(v.length / 2)], max: v[v.length - 1] };
-};
-const show = (s, digits = 2) => `${s.min.toFixed(digits)} / ${s.median.toFixed(digits)} / ${s.max.toFixed(digits)}`;
 
 // Processor time of the browser's processes of a type, from /proc.
 function processTicks(type) {
@@ -88,8 +49,13 @@ const HZ = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
 
 const work = mkdtempSync(join(tmpdir(), 'tamazkaze-bench-'));
 for (const name of ['Levels.dat', 'High.dat']) copyFileSync(join(gameDir, name), join(work, name));
-const server = await serve(siteDir);
-const origin = `http://127.0.0.1:${server.address().port}`;
+const routes = { '/anchor.html': (request, response) => response.writeHead(200, { 'Content-Type': 'text/html' }).end(ANCHOR) };
+if (process.env.TMZ_BENCH_REPLAY) {
+  routes['/bench.tmzrec'] = (request, response) =>
+    response.writeHead(200, { 'Content-Type': 'text/plain' }).end(readFileSync(process.env.TMZ_BENCH_REPLAY));
+}
+const server = await serve(siteDir, routes);
+const origin = originOf(server);
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'
               ];

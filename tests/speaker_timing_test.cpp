@@ -3,7 +3,7 @@
 // stream: one lead behind machine time, through the drift of the device's
 // clock and the jitter of its callbacks, without losing or reordering a
 // change.
-#include "host/sdl/speaker_timing.h"
+#include "host/speaker_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,13 @@
 // The page's sound: the speaker's changes go to the band-limited
 // synthesiser in an AudioWorklet (web/speaker_worklet.js, with the
 // synthesiser as a small WebAssembly module of its own), off the page's
-// thread, so a busy page never makes it click. Where the browser has no
-// AudioWorklet the synthesiser runs in the game's module behind a
-// ScriptProcessorNode. After a while of silence the AudioContext is
-// suspended, as the window closes its sound device, and the next sound
-// resumes it.
+// thread, so a busy page never makes it click. The worklet places each
+// change by the wall clock at its render, as the window's sound callback
+// does, so it lags its machine time by a few milliseconds and a buffer of
+// the browser's. Where the browser has no AudioWorklet the synthesiser runs
+// in the game's module behind a ScriptProcessorNode. After a while of
+// silence the AudioContext is suspended, as the window closes its sound
+// device, and the next sound resumes it.
 (function () {
   'use strict';
 
@@ -15,8 +17,6 @@
   var CYCLES_PER_SECOND = 1193182;
   var FALLBACK_BUFFER = 1024;
   var SILENCE_BEFORE_SUSPEND_MS = 2000;
-  // How far sound lags machine time in the worklet: a few render quanta.
-  var WORKLET_LATENCY_MS = 15;
 
   var audio = null;
   var node = null;      // the AudioWorkletNode, or null behind the fallback
@@ -24,7 +24,12 @@
   var silentSince = null;
   var suspended = false;
   var suspendTimer = null;
-  api.soundLeads = [];  // each change's lead, ms, from its machine time to its output (the worklet's)
+  // From each change's machine time to the render that hands its first
+  // sample to the browser, ms (the worklet's); the browser's own output
+  // latency comes after.
+  api.soundLags = [];
+  api.soundLate = 0;
+  api.soundLeadMs = null;
   api.suspends = 0;
 
   function machineCycles() {
@@ -35,9 +40,20 @@
     return divisor !== 0 && CYCLES_PER_SECOND / divisor < 20000;
   }
 
-  // The clock the worklet places changes by: machine time at an audio time.
+  // The wall clock as the worklet reads it (Date.now()), to a fraction of a
+  // millisecond: performance.now() and the offset of Date.now() from it,
+  // which reads up to a millisecond low.
+  var dateOffset = -Infinity;
+  function wallMs() {
+    var precise = performance.timeOrigin + performance.now();
+    var d = Date.now() - precise;
+    if (d > dateOffset || d < dateOffset - 1) dateOffset = d;
+    return precise + dateOffset;
+  }
+
+  // The clock the worklet places changes by: machine time at a wall time.
   function syncMessage() {
-    return { cycles: machineCycles(), time: audio.currentTime };
+    return { cycles: machineCycles(), wall: wallMs() };
   }
 
   // From the game: the speaker takes `divisor` from machine time `at` on.
@@ -76,7 +92,7 @@
     audio.resume();
     if (node) {
       var m = syncMessage();
-      m.resync = true;
+      m.restart = true;
       node.port.postMessage(m);
     } else if (page.host) {
       Module._tmz_web_resync_audio(page.host);
@@ -122,24 +138,24 @@
       node = new AudioWorkletNode(audio, 'tamazkaze-speaker', {
         numberOfInputs: 0,
         outputChannelCount: [1],
-        processorOptions: { wasm: loaded[1], latencyMs: WORKLET_LATENCY_MS, start: syncMessage() },
+        processorOptions: { wasm: loaded[1], start: syncMessage() },
       });
       node.port.onmessage = function (event) {
         var m = event.data;
+        if (m.leadMs !== undefined) api.soundLeadMs = m.leadMs;
         if (m.loudest !== undefined) api.loudest = Math.max(api.loudest, m.loudest);
-        if (m.leads) {
-          var extra = 1000 * (audio.outputLatency || 0);
-          api.outputLatencyMs = extra;
+        if (m.late !== undefined) api.soundLate = m.late;
+        if (m.lags) {
+          api.outputLatencyMs = 1000 * (audio.outputLatency || 0);
           api.baseLatencyMs = 1000 * (audio.baseLatency || 0);
-          m.leads.forEach(function (lead) {
-            if (api.soundLeads.length < 4096) api.soundLeads.push(lead + extra);
+          m.lags.forEach(function (lag) {
+            if (api.soundLags.length < 4096) api.soundLags.push(lag);
           });
         }
         if (m.error) console.warn('tamazkaze: the sound worklet: ' + m.error);
       };
       node.connect(audio.destination);
       Module._tmz_web_forward_audio(page.host);
-      keepInStep();
       api.audio = 'worklet';
     });
   }
@@ -173,11 +189,4 @@
       }
     });
   };
-
-  // Keeps the worklet's clock close to the page's while sound plays.
-  function keepInStep() {
-    setInterval(function () {
-      if (!suspended && !document.hidden) node.port.postMessage(syncMessage());
-    }, 1000);
-  }
 })();

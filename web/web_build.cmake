@@ -88,13 +88,14 @@ set_target_properties(tamazkaze PROPERTIES
 
 # The speaker for the page's AudioWorklet: the synthesiser as a module of its
 # own, with nothing of the page's runtime, which the audio thread runs.
-add_executable(speaker src/program/web_speaker_worklet.cpp src/host/web/web_speaker.cpp
-               src/host/speaker_synth.cpp src/host/speaker_oscillator.cpp)
+add_executable(speaker src/program/web_speaker_worklet.cpp src/host/web/worklet_speaker.cpp
+               src/host/speaker_timing.cpp src/host/speaker_synth.cpp src/host/speaker_oscillator.cpp)
 target_link_libraries(speaker PRIVATE tmz_host_interface tmz_warnings)
 target_compile_options(speaker PRIVATE -fno-exceptions)
 target_link_options(speaker PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry -sTOTAL_STACK=65536
   -sINITIAL_MEMORY=1048576 -sALLOW_MEMORY_GROWTH=1
-  "-sEXPORTED_FUNCTIONS=['_tmz_speaker_make','_tmz_speaker_change','_tmz_speaker_render','_tmz_speaker_resync','_tmz_speaker_lead_ms']")
+  "-sEXPORTED_FUNCTIONS=['_tmz_speaker_make','_tmz_speaker_change','_tmz_speaker_render','_tmz_speaker_restart',\
+'_tmz_speaker_lead_ms','_tmz_speaker_lag_count','_tmz_speaker_take_lags','_tmz_speaker_late']")
 set_target_properties(speaker PROPERTIES SUFFIX .wasm RUNTIME_OUTPUT_DIRECTORY ${TMZ_SITE_DIR})
 
 # The page around the program: its files, the icons, and the service worker

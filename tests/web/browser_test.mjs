@@ -21,7 +21,7 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { canvasDiffers, check, findChromium, headlessScreens as nativeScreens, originOf, results, serve,
-         SCREEN_BYTES, START_TIME } from './lib.mjs';
+         SCREEN_BYTES, show, START_TIME, stats } from './lib.mjs';
 import { offlineChecks } from './offline.mjs';
 import { padChecks } from './pads.mjs';
 import { phoneChecks } from './phone.mjs';
@@ -165,24 +165,37 @@ try {
   check('machine time holds while the tab is hidden and goes on when shown', hiddenFor < 0.1 && shownFor > 0.5,
         `${hiddenFor.toFixed(3)} s in 2 s hidden, ${shownFor.toFixed(3)} s in 1 s shown`);
 
-  // Sound: the pause key's tone in a game, started from the menu.
+  // Sound: the pause key's tone in a game, started from the menu, four
+  // times. Each change lags its machine time, to the worklet's render of its
+  // first sample, by the worklet's lead and a buffer of the browser's:
+  // about 10 ms; the median is held to twice that.
   for (const key of ['x', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
   await page.waitForTimeout(2500);
-  await page.keyboard.press('Enter');
-  await page.waitForTimeout(1000);
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(500);
+  }
+  await page.waitForTimeout(500);
   const sound = await page.evaluate(() => [window.tamazkaze.audio, window.tamazkaze.loudest]);
   check('the pause key sounds through an AudioWorklet', sound[0] === 'worklet' && sound[1] > 0.05, JSON.stringify(sound));
-  const leads = (await page.evaluate(() => window.tamazkaze.soundLeads)).sort((a, b) => a - b);
-  const [latency, output] = await page.evaluate(() => [window.tamazkaze.baseLatencyMs, window.tamazkaze.outputLatencyMs]);
-  if (leads.length > 0) {
-    console.log(`sound lead, machine time to output (outputLatency included), ms: min ${leads[0].toFixed(1)}, ` +
-                `median ${leads[Math.floor(leads.length / 2)].toFixed(1)}, max ${leads[leads.length - 1].toFixed(1)} ` +
-                `over ${leads.length} changes; the context's outputLatency ${output.toFixed(1)} ms, baseLatency ${latency.toFixed(1)} ms`);
-  }
+  const lags = stats(await page.evaluate(() => window.tamazkaze.soundLags));
+  const [count, output] = await page.evaluate(() => [window.tamazkaze.soundLags.length, window.tamazkaze.outputLatencyMs]);
+  console.log(`sound lag, machine time to the worklet's render, ms (min / median / max): ${count ? show(lags, 1) : 'none'} ` +
+              `over ${count} changes; then the browser's outputLatency ${output !== undefined ? output.toFixed(1) : '?'} ms`);
+  check('the sound lags its machine time by 20 ms at most (median), the browser\'s output latency aside',
+        count >= 8 && lags.median <= 20, `${count} changes, median ${lags.median} ms`);
   // Silence suspends the sound after a while; the next tone resumes it.
   await page.waitForTimeout(3000);
   const suspended = await page.evaluate(() => window.tamazkaze.suspends);
   check('after a silence the page suspends its sound', suspended >= 1, `${suspended} suspends`);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(500);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(800);
+  const again = await page.evaluate((n) => window.tamazkaze.soundLags.length - n, count);
+  check('the next tone resumes the sound and its worklet renders it', again >= 1, `${again} changes rendered`);
 
   const shot = join(work, 'page.png');
   await page.screenshot({ path: shot });

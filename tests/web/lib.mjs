@@ -25,6 +25,7 @@ export const results = () => tally;
 // The page's folder on a port of this machine only; nothing outside it.
 // `routes` maps a path to a handler (request, response, body) of its own.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                '.json': 'application/json',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.tmzrec': 'text/plain' };
 export function serve(root, routes = {}) {
   const server = createServer((request, response) => {
@@ -113,6 +114,13 @@ export async function waitIn(page, condition, arg, timeoutMs) {
     return false;
   }
 }
+
+// Minimum, median and maximum of a list of figures, and how they print.
+export const stats = (values) => {
+  const v = [...values].sort((a, b) => a - b);
+  return { min: v[0], median: v[Math.floor(v.length / 2)], max: v[v.length - 1] };
+};
+export const show = (s, digits = 2) => `${s.min.toFixed(digits)} / ${s.median.toFixed(digits)} / ${s.max.toFixed(digits)}`;
 
 // The SHA-256 of a screen as the native replay reports it, from its report.
 export function replayDigest(report) {

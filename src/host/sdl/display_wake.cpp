@@ -48,7 +48,7 @@ bool DisplayWake::next(SDL_Event& e) {
   return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
-bool DisplayWake::wait(SDL_Event& e, int timeoutMs) {
+bool DisplayWake::wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>& held) {
   if (connectionFd_ < 0) return (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) != 0;
   const Uint64 start = SDL_GetTicks64();
   // Reading the window system's events once flushes what this thread drew
@@ -65,10 +65,14 @@ bool DisplayWake::wait(SDL_Event& e, int timeoutMs) {
       left = timeoutMs - static_cast<int>(spent);
     }
     pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {eventFd_, POLLIN, 0}};
-    if (poll(fds, 2, left) < 0 && errno != EINTR) {
+    held.unlock();
+    const int polled = poll(fds, 2, left);
+    const int pollError = errno;
+    held.lock();
+    if (polled < 0 && pollError != EINTR) {
       // The connection cannot be polled: wait in SDL from now on.
       connectionFd_ = -1;
-      return wait(e, left);
+      return wait(e, left, held);
     }
     if ((fds[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;

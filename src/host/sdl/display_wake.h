@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace tmz {
 
@@ -26,8 +27,10 @@ class DisplayWake {
 
   // The display thread's wait: true with `e` set when an SDL event came;
   // false when the wait timed out (timeoutMs >= 0) or a wake came, which
-  // takeWakes then tells. A timeout of -1 waits without end.
-  bool wait(SDL_Event& e, int timeoutMs);
+  // takeWakes then tells. A timeout of -1 waits without end. `held` is let
+  // go while the thread sleeps on the window system's connection, and
+  // taken again before SDL is called.
+  bool wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>& held);
   // The next event that has come already, if any: the window system is
   // read again only at the next wait.
   bool next(SDL_Event& e);

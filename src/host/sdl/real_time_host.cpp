@@ -157,7 +157,7 @@ void RealTimeHost::pressKey(const KeyPress& key) {
     arrived_.push_back(key);
     refreshKeysWaitingLocked();
   }
-  inputArrived_.notify_one();
+  inputArrived_.wake();
 }
 
 void RealTimeHost::close() {
@@ -167,7 +167,7 @@ void RealTimeHost::close() {
     // The next poll point asks the host, which then ends the game.
     setKeysWaiting(true);
   }
-  inputArrived_.notify_one();
+  inputArrived_.wake();
 }
 
 void RealTimeHost::pause(bool paused) {
@@ -184,7 +184,7 @@ void RealTimeHost::pause(bool paused) {
     // Keys that waited through the pause are for the game now.
     refreshKeysWaitingLocked();
   }
-  inputArrived_.notify_one();
+  inputArrived_.wake();
 }
 
 bool RealTimeHost::takeFrame(Picture& out) {

@@ -30,7 +30,6 @@
 // no order between them arises. The speaker's own locks, with the audio
 // callback and the device keeper, are in sdl_speaker.h.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -42,6 +41,7 @@
 #include "host/sdl/frame_stats.h"
 #include "host/sdl/picture_changes.h"
 #include "host/sdl/steady_machine_clock.h"
+#include "host/sdl/thread_wake.h"
 
 namespace tmz {
 
@@ -111,7 +111,7 @@ class RealTimeHost final : public Host {
 
   std::atomic<bool> closed_{false};
   std::mutex inputMutex_;
-  std::condition_variable inputArrived_;
+  ThreadWake inputArrived_;
   std::vector<KeyPress> arrived_;   // guarded by inputMutex_
   bool paused_ = false;             // guarded by inputMutex_
   std::uint64_t pauseChanges_ = 0;  // guarded by inputMutex_

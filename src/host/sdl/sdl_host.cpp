@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window host: this thread owns SDL (window, events, gamepads,
 // presenting) while the game runs on a thread of its own against a
-// RealTimeHost.
+// RealTimeHost. Where the window allows it, the game thread presents its
+// frames itself while this thread waits for events, under the window's
+// mutex, so that a frame wakes no second thread.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -107,11 +111,14 @@ class WindowSession {
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
 
-  // Serves the window until the game ends or the window is closed.
+  // Serves the window until the game ends or the window is closed. The
+  // window is this thread's while it runs, except while it waits for
+  // events: then the game thread may present a frame itself.
   void run() {
+    std::unique_lock lock(windowMutex_);
     while (running_) {
       SDL_Event e;
-      bool got = waitForEvent(e);
+      bool got = waitForEvent(e, lock);
       if (!got && !running_) break;
       if (gamepads_) {
         gamepads_->update(keys_);
@@ -157,12 +164,12 @@ class WindowSession {
  private:
   // Waits for the next event, no longer than until gamepads are due to be
   // read or a frame waits for the display's next refresh.
-  bool waitForEvent(SDL_Event& e) {
+  bool waitForEvent(SDL_Event& e, std::unique_lock<std::mutex>& lock) {
     int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
-    const bool got = wake_.wait(e, timeout);
+    const bool got = wake_.wait(e, timeout, lock);
     const unsigned wakes = wake_.takeWakes();
     if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
     if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
@@ -289,6 +296,31 @@ class WindowSession {
     if (newFrame_) host_.takeChanges(frame_, frameChanges_);
     newFrame_ = false;
     if (!running_) return;
+    presentNewFrame();
+    if (redraw_) window_.redraw();
+    redraw_ = false;
+    if (window_.presentIfDue()) presentLog_.presented(clock_, std::chrono::steady_clock::now(), {kWholePicture});
+  }
+
+ public:
+  // Called on the game thread as it publishes a frame: presents it there
+  // and then, when the window's way of presenting allows it and this
+  // thread is waiting for events, so this thread need not wake for it.
+  // False when this thread is to wake: the frame is left to it, or events
+  // wait for it.
+  bool presentFromGameThread() {
+    if (!window_.presentsFromAnyThread()) return false;
+    const std::unique_lock lock(windowMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !running_) return false;
+    host_.takeChanges(frame_, frameChanges_);
+    presentNewFrame();
+    // Talking to the window system may have read events off its
+    // connection, which this thread's wait would not see come.
+    return !window_.windowSystemEventsRead();
+  }
+
+ private:
+  void presentNewFrame() {
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
       const auto handedOver = std::chrono::steady_clock::now();
@@ -299,9 +331,6 @@ class WindowSession {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.programStart).count();
       }
     }
-    if (redraw_) window_.redraw();
-    redraw_ = false;
-    if (window_.presentIfDue()) presentLog_.presented(clock_, std::chrono::steady_clock::now(), {kWholePicture});
   }
 
   SdlHostOptions& options_;
@@ -329,6 +358,9 @@ class WindowSession {
   Picture frame_;
   std::vector<PictureRect> frameChanges_;  // in frame_ since it was last presented
   std::uint64_t presentedVersion_ = 0;
+  // The window, the presented frame and the figures: this thread's, but
+  // for the moments it waits for events and lets the game thread present.
+  std::mutex windowMutex_;
 };
 
 }  // namespace
@@ -362,8 +394,15 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   RealTimeHost::SpeakerOut speakerOut;
   if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
   PosixFiles folderFiles;
+  // The game thread presents a frame itself when it can, else this thread
+  // is woken for it.
+  std::atomic<WindowSession*> presenter{nullptr};
   RealTimeHost host(
-      clock, std::move(options.script), timeOfDay, std::move(speakerOut), [&wake] { wake.frameReady(); },
+      clock, std::move(options.script), timeOfDay, std::move(speakerOut),
+      [&wake, &presenter] {
+        WindowSession* session = presenter.load(std::memory_order_acquire);
+        if (session == nullptr || !session->presentFromGameThread()) wake.frameReady();
+      },
       options.files ? *options.files : folderFiles);
 
   int status = 0;
@@ -379,8 +418,10 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
 
   {
     WindowSession session(options, *window, host, speaker.get(), clock, wake);
+    presenter.store(&session, std::memory_order_release);
     session.run();
     gameThread.join();
+    presenter.store(nullptr, std::memory_order_release);
     if (options.stats) session.printStats();
     if (options.keepSettings) options.keepSettings(session.settings());
   }

@@ -33,9 +33,9 @@
 #include "host/fixed_queue.h"
 #include "host/machine_time.h"
 #include "host/sdl/frame_stats.h"
-#include "host/sdl/speaker_timing.h"
 #include "host/sdl/steady_machine_clock.h"
 #include "host/speaker_synth.h"
+#include "host/speaker_timing.h"
 
 namespace tmz {
 

@@ -21,6 +21,9 @@ constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
 // The paused frame's brightness, of 255.
 constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+// Output pixels up to which changed rectangles are sent in X requests
+// (a megabyte), not through SDL's shared memory.
+constexpr long kRequestPixels = 256 * 1024;
 
 // The largest whole multiple of 320 x 240 that fits the desktop (at least
 // 1); 0 when the desktop's size is not known.
@@ -174,6 +177,7 @@ bool SdlWindow::openSurface(std::string& error) {
     error = s == nullptr ? SDL_GetError() : "the window's pixels are not 32-bit";
     return false;
   }
+  x11Rects_ = X11SurfaceRects::open(window_);
   return true;
 }
 
@@ -287,13 +291,20 @@ void SdlWindow::showSurface(bool whole) {
     return;
   }
   outputRects_.clear();
+  long pixelsSent = 0;
   for (const PictureRect& r : changes_) {
     scaler_.scale(presented_, colors_, r, pixels, pitch);
     const PictureRect o = scaler_.outputOf(r);
     if (o.w > 0 && o.h > 0) outputRects_.push_back({o.x, o.y, o.w, o.h});
+    pixelsSent += static_cast<long>(o.w) * o.h;
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (!outputRects_.empty()) {
+  if (outputRects_.empty()) return;
+  // Much of the window is cheaper through SDL's shared memory, round trip
+  // and all, than copied into requests.
+  if (x11Rects_ && pixelsSent <= kRequestPixels) {
+    x11Rects_->send(s, outputRects_);
+  } else {
     SDL_UpdateWindowSurfaceRects(window_, outputRects_.data(), static_cast<int>(outputRects_.size()));
   }
 }

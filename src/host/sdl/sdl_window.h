@@ -10,8 +10,9 @@
 // - Without a graphics processor (a software OpenGL, a virtual X server),
 //   the window's own pixels (SDL's window surface, shared memory on X11):
 //   the picture is scaled by NearestScaler, only where it changed, and only
-//   those rectangles are handed to the display. Nothing waits for the
-//   display, and the cost follows what changed, not the window's size.
+//   those rectangles are handed to the display (on X11 in requests that
+//   wait for no reply, X11SurfaceRects). Nothing waits for the display, and
+//   the cost follows what changed, not the window's size.
 // - With one, SDL's accelerated renderer with vsync: only the changed part
 //   of a 320 x 200 texture is uploaded, and the graphics processor scales.
 //   A picture is presented at most once per display refresh, so a present
@@ -33,6 +34,7 @@
 #include "host/sdl/picture_changes.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_layout.h"
+#include "host/sdl/x11_surface_rects.h"
 
 namespace tmz {
 
@@ -100,6 +102,14 @@ class SdlWindow {
   // Takes the notice away once its time is up.
   void endNoticeIfDue();
 
+  // Whether present() may be called from another thread than the one
+  // that handles the window's events, while that one waits for them: on
+  // the window surface over X11, whose requests wait for no reply.
+  bool presentsFromAnyThread() const { return renderer_ == nullptr && x11Rects_ != nullptr; }
+  // Whether the window system's events have been read off its connection
+  // and wait to be handled (presenting may read them).
+  bool windowSystemEventsRead() const { return x11Rects_ != nullptr && x11Rects_->eventsRead(); }
+
   // "window surface" or the renderer's name.
   std::string pathName() const;
   // SDL's window, for what needs the window system under it.
@@ -148,6 +158,8 @@ class SdlWindow {
   bool colorsPaused_ = false;
   NearestScaler scaler_;
   std::vector<SDL_Rect> outputRects_;
+  // On X11: changed rectangles go to the server without a round trip.
+  std::unique_ptr<X11SurfaceRects> x11Rects_;
 
   // The renderer path: the converted pixels of the changed part, and the
   // pacing of presents.

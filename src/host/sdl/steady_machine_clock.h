@@ -8,10 +8,11 @@
 // other lock is taken while it is held.
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 #include "host/machine_clock.h"
+#include "host/sdl/thread_wake.h"
 
 namespace tmz {
 
@@ -35,11 +36,17 @@ class SteadyMachineClock {
   }
 
   // Sleeps the caller until machine time `t`, or until `woken()` holds
-  // after a notify of `wake`; `lock` guards what `woken` reads.
+  // after a wake of `wake`; `lock` guards what `woken` reads, and is let go
+  // during the sleep. The caller checks again why it woke.
   template <class Woken>
-  void sleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, MachineTime t, Woken woken) {
+  void sleepUntil(std::unique_lock<std::mutex>& lock, ThreadWake& wake, MachineTime t, Woken woken) {
     if (!stepped_) {
-      wake.wait_until(lock, timeOf(t), woken);
+      const std::uint32_t seen = wake.seen();
+      if (woken()) return;
+      const Clock::time_point at = timeOf(t);
+      lock.unlock();
+      wake.sleepUntil(seen, at);
+      lock.lock();
       return;
     }
     if (woken()) return;

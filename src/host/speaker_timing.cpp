@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/sdl/speaker_timing.h"
+#include "host/speaker_timing.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tmz {
-namespace {
-
-// The estimate follows an ideal that rises (callbacks coming later) over
-// about 8 callbacks; one that falls it follows at once.
-constexpr double kRiseWeight = 1.0 / 8;
-
-}  // namespace
-
-SpeakerTiming::SpeakerTiming(int sampleRate, MachineTime lead)
-    : cyclesPerSample_(static_cast<double>(kInputClockHz) / sampleRate), lead_(lead) {}
+SpeakerTiming::SpeakerTiming(int sampleRate, MachineTime lead, double riseWeight)
+    : cyclesPerSample_(static_cast<double>(kInputClockHz) / sampleRate), lead_(lead), riseWeight_(riseWeight) {}
 
 double SpeakerTiming::streamTimeOf(std::uint64_t position) const {
   return static_cast<double>(position) * cyclesPerSample_;
@@ -32,7 +24,7 @@ void SpeakerTiming::atCallback(MachineTime now, std::uint64_t position, MachineT
   }
   // Callbacks are never early, only late: the earliest ones show the
   // device's own pace, so the estimate keeps to the lower edge.
-  average_ = ideal < average_ ? ideal : average_ + (ideal - average_) * kRiseWeight;
+  average_ = ideal < average_ ? ideal : average_ + (ideal - average_) * riseWeight_;
   const double drift = average_ - origin_;
   if (silent || drift < -kEarlyLimit || drift > kLateLimit) origin_ = average_;
 }

@@ -25,7 +25,14 @@ namespace tmz {
 
 class SpeakerTiming {
  public:
-  SpeakerTiming(int sampleRate, MachineTime lead);
+  // The estimate follows an ideal that rises (callbacks coming later) by
+  // `riseWeight` of the difference at each callback; one that falls it
+  // follows at once. A device that calls back once a buffer rises over
+  // about 8 callbacks; a browser's worklet, called for a few quanta back
+  // to back at one time, only shows the lower edge now and then, so its
+  // estimate rises far more slowly.
+  static constexpr double kCallbackRise = 1.0 / 8;
+  SpeakerTiming(int sampleRate, MachineTime lead, double riseWeight = kCallbackRise);
 
   // At a callback about to render from stream sample `position`, at
   // machine-clock time `now`. `earliest` is the machine time of the first
@@ -55,6 +62,7 @@ class SpeakerTiming {
 
   double cyclesPerSample_;
   MachineTime lead_;
+  double riseWeight_;
   bool anchored_ = false;
   double origin_ = 0;
   double average_ = 0;  // the ideal origin, estimated over callbacks
