@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -100,7 +101,7 @@ class WindowSession {
         speaker_(speaker),
         clock_(clock),
         wake_(wake),
-        gamepads_(SdlGamepads::start()),
+        gamepadsDue_(std::chrono::steady_clock::now() + kGamepadsAtTheLatest),
         screenshots_(options.pictureFolder),
         presentLog_(clock) {
     keyboard_.setKeyMap(keyMapPresses(options.settings.keys));
@@ -135,6 +136,7 @@ class WindowSession {
       }
       followPause();
       present();
+      startGamepadsWhenShown();
     }
   }
 
@@ -165,7 +167,7 @@ class WindowSession {
   // Waits for the next event, no longer than until gamepads are due to be
   // read or a frame waits for the display's next refresh.
   bool waitForEvent(SDL_Event& e, std::unique_lock<std::mutex>& lock) {
-    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
+    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : msUntilGamepads();
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
@@ -320,6 +322,19 @@ class WindowSession {
   }
 
  private:
+  void startGamepadsWhenShown() {
+    if (gamepadsStarted_ || (stats_.presented == 0 && std::chrono::steady_clock::now() < gamepadsDue_)) return;
+    gamepadsStarted_ = true;
+    gamepads_ = SdlGamepads::start();
+  }
+  // How long a wait for events may last before the gamepads are looked
+  // for; -1 once they have been.
+  int msUntilGamepads() const {
+    if (gamepadsStarted_) return -1;
+    const auto left = gamepadsDue_ - std::chrono::steady_clock::now();
+    return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+
   void presentNewFrame() {
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
@@ -339,7 +354,13 @@ class WindowSession {
   SdlSpeaker* speaker_;
   const SteadyMachineClock& clock_;
   DisplayWake& wake_;
+  // Looked for once the first picture is on the screen (or after
+  // kGamepadsAtTheLatest): SDL's scan of the input devices would only hold
+  // it back.
+  static constexpr std::chrono::milliseconds kGamepadsAtTheLatest{250};
   std::unique_ptr<SdlGamepads> gamepads_;
+  bool gamepadsStarted_ = false;
+  std::chrono::steady_clock::time_point gamepadsDue_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
   FrameStats stats_;
