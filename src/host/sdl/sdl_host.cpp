@@ -101,7 +101,7 @@ class WindowSession {
         speaker_(speaker),
         clock_(clock),
         wake_(wake),
-        gamepadsDue_(std::chrono::steady_clock::now() + kGamepadsAtTheLatest),
+        firstPictureDue_(std::chrono::steady_clock::now() + kFirstPictureAtTheLatest),
         screenshots_(options.pictureFolder),
         presentLog_(clock) {
     keyboard_.setKeyMap(keyMapPresses(options.settings.keys));
@@ -136,7 +136,7 @@ class WindowSession {
       }
       followPause();
       present();
-      startGamepadsWhenShown();
+      if (!firstPictureShown_) afterFirstPicture();
     }
   }
 
@@ -167,7 +167,7 @@ class WindowSession {
   // Waits for the next event, no longer than until gamepads are due to be
   // read or a frame waits for the display's next refresh.
   bool waitForEvent(SDL_Event& e, std::unique_lock<std::mutex>& lock) {
-    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : msUntilGamepads();
+    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : msUntilFirstPictureDue();
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
@@ -322,16 +322,22 @@ class WindowSession {
   }
 
  private:
-  void startGamepadsWhenShown() {
-    if (gamepadsStarted_ || (stats_.presented == 0 && std::chrono::steady_clock::now() < gamepadsDue_)) return;
-    gamepadsStarted_ = true;
+  // Once the game's first picture is on the screen, or it is late: then
+  // the window is drawn black meanwhile. Either way the gamepads are
+  // looked for from now on.
+  void afterFirstPicture() {
+    if (stats_.presented == 0) {
+      if (std::chrono::steady_clock::now() < firstPictureDue_) return;
+      window_.present(Picture{});
+    }
+    firstPictureShown_ = true;
     gamepads_ = SdlGamepads::start();
   }
-  // How long a wait for events may last before the gamepads are looked
-  // for; -1 once they have been.
-  int msUntilGamepads() const {
-    if (gamepadsStarted_) return -1;
-    const auto left = gamepadsDue_ - std::chrono::steady_clock::now();
+  // How long a wait for events may last before afterFirstPicture() is
+  // due; -1 once it has run.
+  int msUntilFirstPictureDue() const {
+    if (firstPictureShown_) return -1;
+    const auto left = firstPictureDue_ - std::chrono::steady_clock::now();
     return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
   }
 
@@ -354,13 +360,13 @@ class WindowSession {
   SdlSpeaker* speaker_;
   const SteadyMachineClock& clock_;
   DisplayWake& wake_;
-  // Looked for once the first picture is on the screen (or after
-  // kGamepadsAtTheLatest): SDL's scan of the input devices would only hold
-  // it back.
-  static constexpr std::chrono::milliseconds kGamepadsAtTheLatest{250};
+  // The window opens undrawn and shows the game's first picture as its
+  // first; SDL's scan of the input devices for gamepads would only hold it
+  // back. A first picture later than this gives way to a black window.
+  static constexpr std::chrono::milliseconds kFirstPictureAtTheLatest{100};
   std::unique_ptr<SdlGamepads> gamepads_;
-  bool gamepadsStarted_ = false;
-  std::chrono::steady_clock::time_point gamepadsDue_;
+  bool firstPictureShown_ = false;
+  std::chrono::steady_clock::time_point firstPictureDue_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
   FrameStats stats_;
