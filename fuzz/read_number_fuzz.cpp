@@ -13,16 +13,19 @@
 #include "presentation/text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Item by item, as the game reads them, and again keeping each item's
-  // text: the same items, and the same whole numbers wherever the nearest
-  // double cannot be off by a half.
-  tmz::InputBytes bytes, texts;
+  // Item by item, again keeping each item's text, and again as the game
+  // reads them, plain digits in one pass: the same items, and the same
+  // whole numbers wherever the nearest double cannot be off by a half.
+  tmz::InputBytes bytes, texts, onePass;
   bytes.block.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
   texts.block = bytes.block;
-  tmz::ItemNumber number;
+  onePass.block = bytes.block;
+  tmz::ItemNumber number, scratch;
   std::size_t items = 0;
   while (tmz::readItem(bytes, number)) {
     if (++items > size + 1) std::abort();  // every item uses up a byte at least
+    const std::optional<std::int64_t> read = tmz::readRoundedItem(onePass, scratch);
+    if (read != number.rounded() || onePass.position != bytes.position) std::abort();
     const std::optional<std::string> item = tmz::readItem(texts);
     if (!item || bytes.position != texts.position || tmz::roundedItemValue(*item) != number.rounded()) std::abort();
     const double value = tmz::itemValue(*item);
@@ -34,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
-  if (tmz::readItem(texts)) std::abort();
+  if (tmz::readItem(texts) || tmz::readRoundedItem(onePass, scratch)) std::abort();
 
   if (size >= 2) {
     std::int16_t whole;

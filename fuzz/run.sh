@@ -26,8 +26,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
   -DTMZ_TESTS=OFF -DTMZ_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-# Two levels of "Levels.dat" take 9.7 kB; everything else is short text.
-max_len() { [ "$1" = level_file ] && echo 16384 || echo 4096; }
+# A level of "Levels.dat" takes 4.8 kB of text, two levels at a byte a
+# cell as much; everything else is short text.
+max_len() { case "$1" in level_text | level_setup) echo 8192 ;; *) echo 4096 ;; esac }
 
 names=()
 for seeds in fuzz/corpus/*/; do

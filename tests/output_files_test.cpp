@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/output_file.h"
 #include "host/speaker_recorder.h"
@@ -144,20 +146,29 @@ TEST(OutputFiles, EmptyNamesAndControlBytesInMessages) {
   EXPECT_NE(err.find("\\x1B]0;title\\x07.rec"), std::string::npos) << err;
 }
 
-// Runs the program with its standard output on `out` (closed here in the
-// parent), and returns its status.
-int runWithOutput(int out, const std::vector<std::string>& arguments) {
+// Starts the program with its standard error in "err.txt" and, when `out`
+// is given, its standard output on `out`; returns its process id.
+pid_t startProgram(const std::vector<std::string>& arguments, int out = -1) {
+  // The arguments are made before the fork: the child only redirects and
+  // runs the program.
+  std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::dup2(out, STDOUT_FILENO);
+    if (out >= 0) ::dup2(out, STDOUT_FILENO);
     const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     ::execv(kProgram.c_str(), argv.data());
     ::_exit(127);
   }
+  return child;
+}
+
+// Runs the program with its standard output on `out` (closed here in the
+// parent), and returns its status.
+int runWithOutput(int out, const std::vector<std::string>& arguments) {
+  const pid_t child = startProgram(arguments, out);
   ::close(out);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -181,16 +192,7 @@ TEST(OutputFiles, AStandardOutputThatCannotBeWrittenIsToldWithStatus3) {
 // Starts the program, lets it come to its wait, sends SIGTERM and returns
 // its status, or -1 when it did not end within ten seconds.
 int stopInItsWait(const std::vector<std::string>& arguments) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(kProgram.c_str(), argv.data());
-    ::_exit(127);
-  }
+  const pid_t child = startProgram(arguments);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(child, SIGTERM);
   int status = 0;

@@ -45,15 +45,24 @@ void writeText(Pc& pc, const std::string& text) {
   if (f.pending.size() >= kOutputBlock) writePending(f);
 }
 
+std::int64_t readValue(InputBytes& bytes, ItemNumber& item) {
+  // To the nearest whole number, halves to the even one.
+  const std::optional<std::int64_t> value = readRoundedItem(bytes, item);
+  if (!value) raiseError(ErrorCode::InputPastEndOfFile);
+  return *value;
+}
+
 std::int64_t readValue(Pc& pc) {
   pollEvents(pc);
   FileChannel& f = pc.file;
   if (f.mode == FileChannel::Mode::Output) raiseError(ErrorCode::InputPastEndOfFile);
   if (f.mode != FileChannel::Mode::Input) raiseError(ErrorCode::BadFileMode);  // not open at all
-  // To the nearest whole number, halves to the even one.
-  const std::optional<std::int64_t> value = readRoundedItem(f.input, f.item);
-  if (!value) raiseError(ErrorCode::InputPastEndOfFile);
-  return *value;
+  return readValue(f.input, f.item);
+}
+
+std::int16_t shortNumber(std::int64_t value) {
+  if (value < -32768 || value > 32767) raiseError(ErrorCode::Overflow);
+  return static_cast<std::int16_t>(value);
 }
 
 }  // namespace
@@ -90,11 +99,9 @@ void openForOutput(Pc& pc, const std::string& name) {
   f.mode = FileChannel::Mode::Output;
 }
 
-std::int16_t readNumber(Pc& pc) {
-  const std::int64_t value = readValue(pc);
-  if (value < -32768 || value > 32767) raiseError(ErrorCode::Overflow);
-  return static_cast<std::int16_t>(value);
-}
+std::int16_t readNumber(Pc& pc) { return shortNumber(readValue(pc)); }
+
+std::int16_t readNumber(InputBytes& bytes, ItemNumber& item) { return shortNumber(readValue(bytes, item)); }
 
 std::int32_t readLongNumber(Pc& pc) {
   const std::int64_t value = readValue(pc);

@@ -64,6 +64,10 @@ void openForOutput(Pc& pc, const std::string& name);
 std::int16_t readNumber(Pc& pc);
 // The same reader into a 32-bit integer.
 std::int32_t readLongNumber(Pc& pc);
+// readNumber on the bytes of a file of one's own, with `item` as the room
+// for the number of an item that is not plain digits: "Input past end of
+// file" when no item is left.
+std::int16_t readNumber(InputBytes& bytes, ItemNumber& item);
 // numberText, one blank, CR LF.
 void writeLine(Pc& pc, float value);
 void writeLine(Pc& pc, int value);
