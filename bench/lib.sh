@@ -30,12 +30,13 @@ start_x_server() {
 # figures, to the nanosecond).
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'; }
 
-# Each thread of PID so far: "TID NAME NANOSECONDS" lines (a thread that
-# ends meanwhile has no name or time).
+# Each thread of PID so far: "TID NAME NANOSECONDS RUNS" lines, RUNS being
+# the times it was put on a processor, that is its wake-ups and
+# preemptions (a thread that ends meanwhile has no name or figures).
 thread_cpu() {
   local task
   for task in /proc/"$1"/task/*; do
-    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ 2>/dev/null <"$task/comm")" "$(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
+    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ 2>/dev/null <"$task/comm")" "$(awk '{ print $1, $3 }' "$task/schedstat" 2>/dev/null)"
   done
 }
 

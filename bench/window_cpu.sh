@@ -5,7 +5,8 @@
 # a bare native 70 Hz sleeper started at the same moment
 # (build/bench/bare_sleeper). Prints, over RUNS runs of each state, the
 # ratio of game plus X server to the sleeper as min/median/max, the
-# medians of the shares, and each thread's median share.
+# medians of the shares, and each thread's median share with the times a
+# second it was put on a processor (its wake-ups, mostly).
 #
 #   bench/window_cpu.sh BUILD-DIR [SECONDS] [STATE...]
 #
@@ -58,7 +59,7 @@ arguments_for() {
 echo "wait 3600000" >"$work/menu.txt"
 printf 'key down down down enter\nwait 3600000\n' >"$work/credits.txt"
 
-printf '%-9s %22s %8s %8s %10s   %s\n' state "(game+X)/sleeper" "game %" "X %" "sleeper %" "threads: median % of a core"
+printf '%-9s %22s %8s %8s %10s   %s\n' state "(game+X)/sleeper" "game %" "X %" "sleeper %" "threads: median % of a core (runs a second)"
 printf '%-9s %22s\n' "" "min median max"
 for state in "${states[@]}"; do
   read -ra extra <<<"$(arguments_for "$state")"
@@ -82,18 +83,22 @@ for state in "${states[@]}"; do
     wait "$pid" 2>/dev/null || true
     # One row per run: wall, sleeper, X server, then thread label and ns.
     awk -v pid="$pid" -v wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v a="$a" -v x="$(awk -v a="$x0" -v b="$x1" 'BEGIN { print b - a }')" '
-      FNR == NR { before[$1] = $3; next }
+      FNR == NR { before[$1] = $3; runsBefore[$1] = $4; next }
       {
         d = $3 - before[$1]
-        # The main thread reads the events and shows the pictures; SDL names
-        # its audio thread; of the others the busiest is the game thread.
-        if ($1 == pid) display += d
-        else if ($2 ~ /^SDLAudio/) audio += d
-        else { rest[$1] = d; if (d > most) { most = d; gameTid = $1 } }
+        r = $4 - runsBefore[$1]
+        # The main thread reads the events (and shows the pictures the game
+        # thread does not); SDL names its audio thread; of the others the
+        # busiest is the game thread.
+        if ($1 == pid) { display += d; displayRuns += r }
+        else if ($2 ~ /^SDLAudio/) { audio += d; audioRuns += r }
+        else { rest[$1] = d; restRuns[$1] = r; if (d > most) { most = d; gameTid = $1 } }
       }
       END {
         for (t in rest) if (t != gameTid) other += rest[t]
-        printf "%s %s %s %s %s %s %s %s\n", wall, a, x, most / 1e9, display / 1e9, audio / 1e9, other / 1e9, 0
+        # Column 9 is left for the game'"'"'s total; the runs a second follow.
+        printf "%s %s %s %s %s %s %s %s %s %s %s %s\n", wall, a, x, most / 1e9, display / 1e9, audio / 1e9, other / 1e9, 0,
+          0, restRuns[gameTid] / wall, displayRuns / wall, audioRuns / wall
       }' "$work/t0.txt" "$work/t1.txt" >>"$work/rows.txt"
   done
   ratios=$(awk '{ print ($4 + $5 + $6 + $7 + $3) / $2 }' "$work/rows.txt" | min_median_max)
@@ -103,9 +108,15 @@ for state in "${states[@]}"; do
       for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
       return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
+    function medianOf(col,   i, j, t, v, n) {
+      n = 0; for (i = 1; i <= NR_; i++) v[++n] = row[i, col]
+      for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+      return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
     { NR_ = NR; for (i = 1; i <= NF; i++) row[NR, i] = $i; row[NR, 9] = $4 + $5 + $6 + $7 }
     END {
-      printf "%-9s %22s %8.3f %8.3f %10.4f   game %.3f, display %.3f, audio %.3f, other %.3f\n", state, ratios,
-        median(9), median(3), median(2), median(4), median(5), median(6), median(7)
+      printf "%-9s %22s %8.3f %8.3f %10.4f   game %.3f (%.0f/s), display %.3f (%.0f/s), audio %.3f (%.0f/s), other %.3f\n",
+        state, ratios, median(9), median(3), median(2), median(4), medianOf(10), median(5), medianOf(11), median(6),
+        medianOf(12), median(7)
     }' "$work/rows.txt"
 done

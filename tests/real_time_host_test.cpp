@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/memory_files.h"
+#include "host/sdl/thread_wake.h"
 
 namespace tmz {
 namespace {
@@ -33,6 +34,30 @@ TEST(RealTimeHost, MachineTimeHoldsWhileTheGameComputesAndEndsWaitsAtTheirDeadli
   w.host.waitUntil(millisecondsToCycles(8), keys);
   EXPECT_EQ(w.host.now(), millisecondsToCycles(8));
   EXPECT_TRUE(keys.empty());
+}
+
+// The sleep the game thread takes: a wake since `seen` was read ends it at
+// once, whether it came before the sleep began or during it (a lost one
+// would sleep the hour out); a past deadline does not sleep at all.
+TEST(ThreadWake, AWakeSinceTheCountWasReadEndsTheSleepAndAPastDeadlineDoesNotSleep) {
+  ThreadWake wake;
+  const auto hour = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  std::uint32_t seen = wake.seen();
+  wake.wake();
+  wake.sleepUntil(seen, hour);
+  EXPECT_NE(wake.seen(), seen);
+
+  seen = wake.seen();
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wake.wake();
+  });
+  while (wake.seen() == seen) wake.sleepUntil(seen, hour);  // a signal may end a sleep early
+  waker.join();
+
+  seen = wake.seen();
+  wake.sleepUntil(seen, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+  EXPECT_EQ(wake.seen(), seen);
 }
 
 TEST(RealTimeHost, AKeyEndsAWaitNoLaterThanItsDeadline) {

@@ -6,12 +6,17 @@
 # display, as two `xvfb-run -a` can.
 #
 #   xserver.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]
+#
+# With TMZ_X_OVER_TCP=1 the command reaches the server over TCP on this
+# machine, as a remote display is reached: no shared memory.
 set -uo pipefail
 
 size=$1
 shift
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+listen=(-nolisten tcp)
+[[ ${TMZ_X_OVER_TCP:-} == 1 ]] && listen=(-listen tcp -ac)
+Xvfb -displayfd 3 -screen 0 "${size}x24" "${listen[@]}" 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 600); do
@@ -24,6 +29,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 DISPLAY=:$(tr -d '\n' <"$dir/display")
+[[ ${TMZ_X_OVER_TCP:-} == 1 ]] && DISPLAY=127.0.0.1$DISPLAY
 export DISPLAY
 # A settings folder of its own, so the window's kept settings neither come
 # from the tester's nor go there.

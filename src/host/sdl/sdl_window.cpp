@@ -21,8 +21,8 @@ constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
 // The paused frame's brightness, of 255.
 constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
-// Output pixels up to which changed rectangles are sent in X requests
-// (a megabyte), not through SDL's shared memory.
+// Output pixels up to which changed rectangles go to X without a round
+// trip (a megabyte, a quarter of X11SurfaceRects' ring), not through SDL.
 constexpr long kRequestPixels = 256 * 1024;
 
 // The largest whole multiple of 320 x 240 that fits the desktop (at least
@@ -300,8 +300,7 @@ void SdlWindow::showSurface(bool whole) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (outputRects_.empty()) return;
-  // Much of the window is cheaper through SDL's shared memory, round trip
-  // and all, than copied into requests.
+  // Much of the window goes through SDL, round trip and all.
   if (x11Rects_ && pixelsSent <= kRequestPixels) {
     x11Rects_->send(s, outputRects_);
   } else {

@@ -3,9 +3,12 @@
 // Hands changed rectangles of SDL's window surface to an X11 window without
 // waiting for the X server. SDL's own update puts the pixels through shared
 // memory and then waits for the server's reply, a round trip in every
-// frame; a few changed rectangles are cheaper sent in the request itself,
-// which needs no reply and no shared memory (so it works on a remote
-// display too). The whole window is still drawn by SDL.
+// frame. Here each rectangle is copied into a ring in a shared memory
+// segment of our own and named in a small request that needs no reply; the
+// ring is long enough (hundreds of frames) that the server has long read a
+// place before it comes round again. Where the server cannot share memory
+// (a remote display), the pixels go in the requests themselves. The whole
+// window is still drawn by SDL.
 #include <SDL.h>
 
 #include <memory>
@@ -27,6 +30,12 @@ class X11SurfaceRects {
   // Whether events have come that wait in the connection's queue, read
   // while sending, where a poll of the connection no longer sees them.
   bool eventsRead() const;
+  // Whether the rectangles go through shared memory.
+  bool sharesMemory() const;
+
+  // The ring's size, and the most a call sends through it.
+  static constexpr std::size_t kRingBytes = 4u << 20;
+  static constexpr std::size_t kMostBytes = 1u << 20;
 
  private:
   struct Connection;
