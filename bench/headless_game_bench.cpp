@@ -2,14 +2,20 @@
 // Headless runs at speed 8: a minute of play on level 1, and a long game
 // through all nine levels. Each reports how many times faster than real
 // time the game ran (machine time over wall time): scripted tests, the soak
-// and replays all pay this rate.
+// and replays all pay this rate. The anchor, timed side by side with each
+// run: a bare loop of as many poll points as the run passed, each the
+// least a poll point costs (a look at the keys-waiting flag); `ratio` is
+// the run's wall time over the anchor's, as min/median/max of the
+// repetitions.
 //
 // The worm goes round the largest ring of open cells that starts at its
 // start cell, so it neither crashes nor reverses; "+" moves on to the next
 // level after each level's share of the script.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_statistics.h"
 #include "host/headless/headless_host.h"
+#include "host/recording_host.h"
 #include "host/script.h"
 #include "presentation/pc.h"
 #include "shell/run_game.h"
@@ -114,34 +122,70 @@ struct GameFolder {
   }
 };
 
-// Runs the script and returns the machine time it reached.
-MachineTime runScript(const std::string& script) {
-  HeadlessHost host(parseScript(script, "bench"), 12 * 360000);
+// Runs the game on `host` until it ends.
+void runOn(Host& host) {
   auto pc = std::make_unique<Pc>(host);
   try {
     runGame(*pc);
   } catch (const HostExit&) {
   }
+}
+
+// Runs the script and returns the machine time it reached.
+MachineTime runScript(const std::string& script) {
+  HeadlessHost host(parseScript(script, "bench"), 12 * 360000);
+  runOn(host);
   return host.now();
+}
+
+// The poll points the script's run passes, counted as a recording counts
+// them.
+std::uint64_t pollsOf(const std::string& script) {
+  HeadlessHost host(parseScript(script, "bench"), 12 * 360000);
+  RecordingHost counter(host, [](const RecordedKey&) {});
+  runOn(counter);
+  return counter.position().polls;
+}
+
+// The anchor: `polls` poll points that each find nothing to do.
+std::uint64_t barePolls(std::uint64_t polls, const std::atomic<bool>& keysWaiting) {
+  std::uint64_t asked = 0;
+  for (std::uint64_t i = 0; i < polls; ++i) {
+    if (keysWaiting.load(std::memory_order_relaxed)) ++asked;
+    benchmark::ClobberMemory();
+  }
+  return asked;
 }
 
 void runAndReport(benchmark::State& state, const std::string& script) {
   GameFolder folder;
-  double machineSeconds = 0, wallSeconds = 0;
+  const std::uint64_t polls = pollsOf(script);
+  const std::atomic<bool> keysWaiting{false};
+  using Clock = std::chrono::steady_clock;
+  double machineSeconds = 0, wallSeconds = 0, anchorSeconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     machineSeconds += cyclesToSeconds(runScript(script));
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(barePolls(polls, keysWaiting));
+    const auto t2 = Clock::now();
+    wallSeconds += std::chrono::duration<double>(t1 - t0).count();
+    anchorSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
-  state.counters["machine_s"] = machineSeconds / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["machine_s"] = machineSeconds / n;
   state.counters["x_real_time"] = machineSeconds / wallSeconds;
+  state.counters["polls"] = static_cast<double>(polls);
+  state.counters["game_ms"] = 1e3 * wallSeconds / n;
+  state.counters["bare_polls_ms"] = 1e3 * anchorSeconds / n;
+  state.counters["ratio"] = wallSeconds / anchorSeconds;
 }
 
 void HeadlessPlayMinute(benchmark::State& state) { runAndReport(state, gameScript(1, 60)); }
-BENCHMARK(HeadlessPlayMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessPlayMinute)->Unit(benchmark::kMillisecond)->Apply(withMinMedianMax);
 
 void HeadlessGameNineLevels(benchmark::State& state) { runAndReport(state, gameScript(9, 60)); }
-BENCHMARK(HeadlessGameNineLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessGameNineLevels)->Unit(benchmark::kMillisecond)->Apply(withMinMedianMax);
 
 }  // namespace
 }  // namespace tmz

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up level 9, which reads all 21 546 numbers of "Levels.dat" before
-// it, against a bare pass of strtod over the same file in the same run.
+// it, against a bare pass of strtod over the same file in the same run
+// (`ratio`, as min/median/max of the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_statistics.h"
 #include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "host/script.h"
@@ -68,7 +70,7 @@ void LevelNineSetUp(benchmark::State& state) {
   state.counters["ratio"] = std::chrono::duration<double>(setUp) / std::chrono::duration<double>(anchor);
   std::filesystem::current_path(previous);
 }
-BENCHMARK(LevelNineSetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelNineSetUp)->Unit(benchmark::kMillisecond)->Apply(withMinMedianMax);
 
 }  // namespace
 }  // namespace tmz

@@ -13,7 +13,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { findChromium, originOf, serve, show, START_TIME, stats } from '../tests/web/lib.mjs';
+import { CANVAS_ANCHOR, findChromium, originOf, serve, show, START_TIME, stats } from '../tests/web/lib.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const require = createRequire(join(here, '../tests/web/package.json'));
@@ -23,11 +23,7 @@ const [siteDir, nativeProgram, gameDir] = process.argv.slice(2, 5).map((p) => re
 const rounds = Number(process.argv[5] || 3);
 const SECONDS = 10;
 
-const ANCHOR = `<!doctype html><canvas id="c" width="320" height="200"></canvas><script>
-const g = document.getElementById('c').getContext('2d'); const im = g.createImageData(320, 200); let n = 0;
-function draw() { n++; for (let i = 0; i < im.data.length; i += 4) { im.data[i] = n; im.data[i + 3] = 255; }
-  g.putImageData(im, 0, 0); requestAnimationFrame(draw); }
-requestAnimationFrame(draw);</script>`;
+const ANCHOR = CANVAS_ANCHOR;
 
 // Processor time of the browser's processes of a type, from /proc.
 function processTicks(type) {

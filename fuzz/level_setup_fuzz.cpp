@@ -6,7 +6,9 @@
 // 255 "Overflow"; past the last byte the file has ended, "Input past end of
 // file". A loaded level paints exactly its floor cells in colour 0 and its
 // walls in 15 and leaves every other pixel as it was; a level below 1,
-// loaded from the file itself, reads nothing and paints nothing.
+// loaded from the file itself, reads nothing and paints nothing; and one
+// item or none is read by the loader itself from a file of its text,
+// which ends in the file's error.
 //
 // The items cost a byte each here: reading their text is the level-text
 // target's work, so a run costs little more than its painting, and the
@@ -85,6 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tmz::loadLevel(game);  // any error here escapes, and fails the run
     const auto& grid = game.session.levelGrid;
     if (std::any_of(grid.begin(), grid.end(), [](std::int16_t v) { return v != 0; }) || !untouched(pc)) std::abort();
+    return 0;
+  }
+
+  if (size <= 2) {
+    // One item at most: the loader itself reads it from its text, keeps
+    // it, and ends at the next item (at this one when it is outside 16
+    // bits, or when there is none) with the file left to be closed.
+    const bool anyItem = size == 2, overflow = anyItem && data[1] == kOverflowByte;
+    std::string& file = fuzz.host.memory.contents["Levels.dat"];
+    file.clear();
+    if (anyItem) file = overflow ? "32768," : std::to_string(data[1] - '0') + ",";
+    game.session = tmz::GameSession{};
+    game.session.level = level;
+    try {
+      tmz::loadLevel(game);
+      std::abort();
+    } catch (const tmz::RuntimeError& error) {
+      const tmz::ErrorCode expected = overflow ? tmz::ErrorCode::Overflow : tmz::ErrorCode::InputPastEndOfFile;
+      if (error.code != expected || (anyItem && !overflow && game.session.levelGrid[1] != data[1] - '0')) std::abort();
+    }
+    tmz::closeFileAfterError(pc);
     return 0;
   }
 

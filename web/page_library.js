@@ -19,24 +19,6 @@ mergeInto(LibraryManager.library, {
   tmz_page_speaker: function (at, divisor) {
     Module['tmzPage'].speakerChanged(at, divisor);
   },
-  // SHA-256 by the browser's Web Crypto, which answers in its own time.
-  tmz_page_sha256: function (bytes, size, hex) {
-    return Asyncify.handleSleep(function (wakeUp) {
-      var data = HEAPU8.slice(bytes, bytes + size);
-      var subtle = window.crypto && window.crypto.subtle;
-      (subtle ? subtle.digest('SHA-256', data) : Promise.reject(new Error('no Web Crypto'))).then(function (digest) {
-        var text = Array.from(new Uint8Array(digest)).map(function (b) {
-          return (b < 16 ? '0' : '') + b.toString(16);
-        }).join('');
-        stringToUTF8(text, hex, 65);
-        wakeUp();
-      }, function () {
-        // Outside a secure context the page has no Web Crypto: no digest.
-        stringToUTF8('unavailable', hex, 65);
-        wakeUp();
-      });
-    });
-  },
   tmz_page_error_line: function (line) {
     Module['tmzPage'].errorLine(UTF8ToString(line));
   },

@@ -34,7 +34,7 @@ add_link_options(-fexceptions)
 # WebAssembly's other features the page uses has it.
 add_compile_options(-mbulk-memory -msign-ext)
 add_link_options(-mbulk-memory -msign-ext)
-add_compile_options(-include ${PROJECT_SOURCE_DIR}/web/compat/older_libcxx.h)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include$<SEMICOLON>${PROJECT_SOURCE_DIR}/web/compat/older_libcxx.h>)
 # Sizes are 32 bits in WebAssembly; the game's counts all fit.
 target_compile_options(tmz_warnings INTERFACE -Wno-shorten-64-to-32)
 # The optimiser of Debian's emscripten needs Debian's acorn module.
@@ -52,14 +52,28 @@ set(TMZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 include(${PROJECT_SOURCE_DIR}/cmake/version.cmake)
 tmz_describe_version(${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} TMZ_VERSION)
 configure_file(${PROJECT_SOURCE_DIR}/src/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
-# The program: its command line, recorded games and their replays (the
-# native program's own code, with the page's digests), and the gamepads
-# steered by the window's logic.
-add_executable(tamazkaze src/program/web_main.cpp src/program/web_recordings.cpp src/program/web_digests.cpp
+# SHA-256 for recorded games: Nettle's calls (web/compat/nettle/sha2.h) over
+# the SHA-256 in the sources of emscripten's C library.
+enable_language(C)
+set(TMZ_LIBC_SHA256 ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl/src/crypt/crypt_sha256.c)
+if(NOT EXISTS ${TMZ_LIBC_SHA256})
+  message(FATAL_ERROR "${TMZ_LIBC_SHA256} is missing: the page's digests need emscripten's C library sources")
+endif()
+add_library(tmz_web_sha256 STATIC web/compat/nettle_sha256.c)
+get_filename_component(TMZ_LIBC_CRYPT_DIR ${TMZ_LIBC_SHA256} DIRECTORY)
+target_include_directories(tmz_web_sha256 PRIVATE ${TMZ_LIBC_CRYPT_DIR} PUBLIC ${PROJECT_SOURCE_DIR}/web/compat)
+# The C library's file as it is: its other functions go unused here.
+target_compile_options(tmz_web_sha256 PRIVATE -w)
+
+# The program: its command line, recorded games and their replays and
+# their digests (the native program's own code), and the gamepads steered
+# by the window's logic.
+add_executable(tamazkaze src/program/web_main.cpp src/program/web_recordings.cpp src/program/digests.cpp
                src/program/web_gamepads.cpp src/program/command_line.cpp src/program/game_recording.cpp
                src/program/game_replay.cpp src/program/recording_file.cpp src/program/recording_parse.cpp
                src/program/traced_run.cpp src/host/sdl/gamepad_steering.cpp)
 target_include_directories(tamazkaze PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(tamazkaze PRIVATE tmz_web_sha256)
 target_link_libraries(tamazkaze PRIVATE tmz_shell tmz_host_web tmz_warnings)
 set(TMZ_PAGE_LIBRARY ${PROJECT_SOURCE_DIR}/web/page_library.js)
 # The page's scripts, run before the game's module starts, in this order.
@@ -74,7 +88,7 @@ endforeach()
 set(TMZ_SHIPPED_HIGH ${PROJECT_SOURCE_DIR}/data/High.dat)
 target_link_options(tamazkaze PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files','tmz_page_sha256','tmz_page_lock']"
+  "-sASYNCIFY_IMPORTS=['tmz_page_sleep','tmz_page_keep_files','tmz_page_lock']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -lidbfs.js

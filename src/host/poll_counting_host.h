@@ -58,6 +58,7 @@ class PollCountingHost : public ForwardingHost {
 // the host at every frame, so these are bound at compile time):
 // - beginCall(bool takesKeys): first in every call; `takesKeys` for
 //   waitUntil and takeKeys;
+// - innerNow(): the inner host's time, for now();
 // - poll(deadline, waits, keys): the key-taking call itself, a wait until
 //   `deadline` when `waits`, else a look for keys without waiting;
 // - quietPollsAhead(): after a poll, how many of the polls that follow,
@@ -70,7 +71,7 @@ class PollCounting : public PollCountingHost {
 
   MachineTime now() override {
     enter(false);
-    position_.cycle = inner().now();
+    position_.cycle = self().innerNow();
     return position_.cycle;
   }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {

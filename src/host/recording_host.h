@@ -20,6 +20,7 @@ class RecordingHost final : public PollCounting<RecordingHost> {
  private:
   friend PollCounting<RecordingHost>;
   void beginCall(bool) { ++position_.callsSincePoll; }
+  MachineTime innerNow() { return inner().now(); }
   void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
   // A poll that finds no key at the inner host notes nothing: any number
   // may pass.

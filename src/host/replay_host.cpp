@@ -25,7 +25,7 @@ void ReplayHost::depart(const std::string& what) {
   if (departure_.empty()) departure_ = what;
 }
 
-void ReplayHost::beginCall(bool takesKeys) {
+void ReplayHost::beginCallNearEnd(bool takesKeys) {
   if (stopRequested_) throw HostExit{HostExit::Reason::ScriptEnded};
   ++position_.callsSincePoll;
   const RunPosition& e = end_.at;
@@ -83,7 +83,7 @@ MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
 
 void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
-  const MachineTime start = inner().now();
+  const MachineTime start = innerNow();
   if (!waits) {
     deadline = start;
     const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;

@@ -43,7 +43,24 @@ class ReplayHost final : public PollCounting<ReplayHost> {
 
  private:
   friend PollCounting<ReplayHost>;
-  void beginCall(bool takesKeys);
+  void beginCall(bool takesKeys) {
+    // Two polls or more before the recorded end, a call has nothing to check.
+    if (!stopRequested_ && position_.polls + 1 < end_.at.polls) {
+      ++position_.callsSincePoll;
+      return;
+    }
+    beginCallNearEnd(takesKeys);
+  }
+  void beginCallNearEnd(bool takesKeys);
+  // The inner host's time: it moves only in the waits this host passes on,
+  // and is where the last of them, or the first look at it, left it.
+  MachineTime innerNow() {
+    if (!timeKnown_) {
+      position_.cycle = inner().now();
+      timeKnown_ = true;
+    }
+    return position_.cycle;
+  }
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
   void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
@@ -66,6 +83,7 @@ class ReplayHost final : public PollCounting<ReplayHost> {
   std::string departure_;
   bool stoppedByPlayer_ = false;
   bool stopRequested_ = false;
+  bool timeKnown_ = false;  // position_.cycle holds the inner host's time
   std::vector<KeyPress> playerKeys_;
 };
 

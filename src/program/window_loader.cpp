@@ -38,8 +38,10 @@ int runInWindow(WindowRun& run) {
   const fs::path module = windowModulePath();
   if (module.empty()) return noWindow("the program's own folder is not known");
   // The module stays loaded to the end: SDL keeps threads and handlers of
-  // its own.
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // its own. Each library binds its symbols as it was built to: the module
+  // (linked with -z now) at once, SDL's own libraries as in any program
+  // that links them, not all of theirs up front.
+  void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* error = dlerror();
     return noWindow(error != nullptr ? error : module.string());

@@ -4,8 +4,9 @@
 // scripted tour must equal, pixel for pixel and palette entry for entry,
 // the headless host's dump for the same script and start time; the high
 // score must survive a reload; real key events must reach the game; a page
-// left in its menu must cost next to no CPU; the sound runs in an
-// AudioWorklet and sleeps in silence. Then the parts of their own: the page
+// left in its menu must cost a small part of what a page that only draws
+// its canvas costs (idle.mjs); the sound runs in an AudioWorklet, lags its
+// machine time by a few milliseconds and sleeps in silence. Then the parts of their own: the page
 // on a phone by touch (phone.mjs), with a gamepad (pads.mjs), recorded games
 // (recordings.mjs), two tabs saving one record (tabs.mjs), and the page as
 // an app that works offline (offline.mjs).
@@ -20,8 +21,9 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { canvasDiffers, check, findChromium, headlessScreens as nativeScreens, originOf, results, serve,
-         SCREEN_BYTES, show, START_TIME, stats } from './lib.mjs';
+import { CANVAS_ANCHOR, canvasDiffers, check, findChromium, headlessScreens as nativeScreens, openPage, originOf,
+         results, SCREEN_BYTES, serve, show, START_TIME, stats } from './lib.mjs';
+import { idleChecks } from './idle.mjs';
 import { offlineChecks } from './offline.mjs';
 import { padChecks } from './pads.mjs';
 import { phoneChecks } from './phone.mjs';
@@ -69,6 +71,7 @@ const work = mkdtempSync(join(tmpdir(), 'tamazkaze-browser-'));
 // that takes a recorded game as the real one does.
 const hallPosts = [];
 const server = await serve(siteDir, {
+  '/idle-anchor.html': (request, response) => response.writeHead(200, { 'Content-Type': 'text/html' }).end(CANVAS_ANCHOR),
   '/fixtures/complete_game.tmzrec': (request, response) =>
     response.writeHead(200, { 'Content-Type': 'text/plain' }).end(readFileSync(fixture)),
   '/hall/api/games': (request, response, body) => {
@@ -89,12 +92,11 @@ const browser = await chromium.launch({
          '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
 });
 try {
+  // First, with no other page open: the menu's cost beside an anchor page's.
+  await idleChecks({ browser, origin });
+
   const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-  page.on('console', (m) => {
-    if (m.type() === 'error') console.log(`page console: ${m.text()}`);
-  });
+  const page = await openPage(context);
 
   // The tour, then the high score it saved, after a reload.
   for (const name of ['Levels.dat', 'High.dat']) copyFileSync(join(gameDir, name), join(work, name));
@@ -123,18 +125,6 @@ try {
     window.prevented = [];
     document.addEventListener('keydown', (e) => window.prevented.push(e.defaultPrevented));
   });
-
-  // The menu, left alone: its CPU use over 10 s.
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const taskSeconds = async () =>
-    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const before = await taskSeconds();
-  const t0 = Date.now();
-  await page.waitForTimeout(10000);
-  const cpu = (await taskSeconds() - before) / ((Date.now() - t0) / 1000);
-  console.log(`menu CPU use over 10 s: ${(cpu * 100).toFixed(2)} % of one core`);
-  check('a page in its menu costs next to no CPU', cpu < 0.05, `${(cpu * 100).toFixed(2)} %`);
 
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');

@@ -105,6 +105,25 @@ export function findChromium() {
   throw new Error('no chromium on PATH (set TMZ_CHROMIUM to its path)');
 }
 
+// The anchor page of the CPU figures: it draws a 320 x 200 canvas on every
+// animation frame, as a page that shows a game's picture must at the least.
+export const CANVAS_ANCHOR = `<!doctype html><canvas id="c" width="320" height="200"></canvas><script>
+const g = document.getElementById('c').getContext('2d'); const im = g.createImageData(320, 200); let n = 0;
+function draw() { n++; for (let i = 0; i < im.data.length; i += 4) { im.data[i] = n; im.data[i + 3] = 255; }
+  g.putImageData(im, 0, 0); requestAnimationFrame(draw); }
+requestAnimationFrame(draw);</script>`;
+
+// A new page of `context` whose uncaught errors and console errors show in
+// the test's output.
+export async function openPage(context) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') console.log(`page console: ${m.text()}`);
+  });
+  return page;
+}
+
 // Waits for a condition in the page, polling; false when it never came.
 export async function waitIn(page, condition, arg, timeoutMs) {
   try {
@@ -121,6 +140,18 @@ export const stats = (values) => {
   return { min: v[0], median: v[Math.floor(v.length / 2)], max: v[v.length - 1] };
 };
 export const show = (s, digits = 2) => `${s.min.toFixed(digits)} / ${s.median.toFixed(digits)} / ${s.max.toFixed(digits)}`;
+
+// A recording replayed and verified by the native program, run in `folder`:
+// whether it verified, and what the program said.
+export function verifyNatively(native, folder, file) {
+  try {
+    const report = execFileSync(native, ['--headless', '--data-dir', folder, '--replay', file, '--verify'],
+                                { cwd: folder, encoding: 'utf8', stdio: 'pipe' });
+    return { verified: true, report };
+  } catch (e) {
+    return { verified: false, report: `${e.stdout || ''}${e.stderr || ''}` };
+  }
+}
 
 // The SHA-256 of a screen as the native replay reports it, from its report.
 export function replayDigest(report) {

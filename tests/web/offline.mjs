@@ -6,7 +6,7 @@
 // without keeping its record, and says so.
 import { copyFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasDiffers, check, headlessDump, originOf, serve, waitIn } from './lib.mjs';
+import { canvasDiffers, check, headlessDump, openPage, originOf, serve, waitIn } from './lib.mjs';
 
 export async function offlineChecks({ browser, siteDir, native, work, gameDir }) {
   // The new origin starts from the shipped files, as this headless run does.
@@ -18,8 +18,7 @@ export async function offlineChecks({ browser, siteDir, native, work, gameDir })
   const server = await serve(siteDir);
   const origin = originOf(server);
   const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  const page = await openPage(context);
   const cdp = await context.newCDPSession(page);
   await page.goto(`${origin}/tamazkaze.html`);
   const kept = await waitIn(page, async () => {

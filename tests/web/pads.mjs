@@ -5,7 +5,7 @@
 // same screens as the keys do headless.
 import { copyFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasDiffers, check, headlessDump, waitIn } from './lib.mjs';
+import { canvasDiffers, check, headlessDump, openPage, waitIn } from './lib.mjs';
 import { OPTIONS_SCRIPT } from './phone.mjs';
 
 export async function padChecks({ browser, origin, native, work, gameDir }) {
@@ -20,8 +20,7 @@ export async function padChecks({ browser, origin, native, work, gameDir }) {
                           axes: [0, 0, 0, 0], buttons };
     navigator.getGamepads = () => [window.standInPad, null, null, null];
   });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  const page = await openPage(context);
   const button = async (b) => {
     await page.evaluate((i) => Object.assign(window.standInPad.buttons[i], { pressed: true, value: 1 }), b);
     await page.waitForTimeout(120);

@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasDiffers, check, headlessDump, waitIn } from './lib.mjs';
+import { canvasDiffers, check, headlessDump, openPage, START_TIME, verifyNatively, waitIn } from './lib.mjs';
 import { backAtMenu, playToNameEntry } from './play.mjs';
 
 // The keys the touches below stand for, headless.
@@ -49,8 +49,7 @@ async function layout(page, what, shot) {
 
 export async function phoneChecks({ browser, origin, native, work, shots }) {
   const context = await browser.newContext({ viewport: null });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  const page = await openPage(context);
   const cdp = await context.newCDPSession(page);
   const metrics = (width, height) =>
     cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
@@ -149,7 +148,7 @@ export async function phoneChecks({ browser, origin, native, work, shots }) {
   const shownDiffer = await canvasDiffers(page, shown);
   if (process.env.TMZ_DEBUG) {
     await page.locator('#screen').screenshot({ path: join(shots, 'debug-high.png') });
-    execFileSync(native, ['--headless', '--data-dir', folder, '--script', '-', '--start-time', '10:20:30.40'],
+    execFileSync(native, ['--headless', '--data-dir', folder, '--script', '-', '--start-time', START_TIME],
                  { cwd: folder, input: 'wait 1500\nkey down down enter\nwait 800\nshot debug-native-high.png\n' });
     copyFileSync(join(folder, 'debug-native-high.png'), join(shots, 'debug-native-high.png'));
   }
@@ -159,14 +158,7 @@ export async function phoneChecks({ browser, origin, native, work, shots }) {
   const recording = await page.evaluate(() => window.tamazkaze.recording);
   const file = join(work, 'touch.tmzrec');
   writeFileSync(file, recording ? recording.text : '');
-  let verified = false;
-  let report = '';
-  try {
-    report = execFileSync(native, ['--headless', '--data-dir', work, '--replay', file, '--verify'], { cwd: work, encoding: 'utf8', stdio: 'pipe' });
-    verified = true;
-  } catch (e) {
-    report = `${e.stdout || ''}${e.stderr || ''}`;
-  }
+  const { verified, report } = verifyNatively(native, work, file);
   check('the game played by touch, recorded in the page, verifies with the native program', verified, report.trim());
   const keyLines = (recording ? recording.text : '').split('\n').filter((l) => l.startsWith('key ')).length;
   console.log(`the touch game's recording: ${keyLines} keys, ${recording ? recording.score : '?'} points`);

@@ -2,17 +2,16 @@
 // Recorded games in the page: a game played with real key events, saved by
 // "Save recording", verifies with the native program and can be sent to a
 // hall of fame; the shipped complete game replays in the page to the
-// native replay's final screen, and a replay at real speed stops on Esc.
-import { execFileSync } from 'node:child_process';
+// native replay's final screen, also where the browser has no Web Crypto,
+// and a replay at real speed stops on Esc.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { check, replayDigest, waitIn } from './lib.mjs';
+import { check, openPage, replayDigest, verifyNatively, waitIn } from './lib.mjs';
 import { backAtMenu, playToNameEntry } from './play.mjs';
 
 export async function recordingChecks({ browser, origin, native, work, fixture, hallPosts }) {
   const context = await browser.newContext({ viewport: { width: 960, height: 760 }, acceptDownloads: true });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  const page = await openPage(context);
   await page.goto(`${origin}/tamazkaze.html`);
   await page.evaluate((hall) => localStorage.setItem('tamazkaze-hall-address', hall), `${origin}/hall`);
   await waitIn(page, () => window.tamazkaze.framesDrawn >= 1, null, 60000);
@@ -32,14 +31,7 @@ export async function recordingChecks({ browser, origin, native, work, fixture, 
   const text = readFileSync(file, 'utf8');
   check('"Save recording" downloads a .tmzrec of host web', download.suggestedFilename().endsWith('.tmzrec') &&
         /^tamazkaze-recording 1\n/.test(text) && /\nhost web\n/.test(text), download.suggestedFilename());
-  let verified = false;
-  let report = '';
-  try {
-    report = execFileSync(native, ['--headless', '--data-dir', work, '--replay', file, '--verify'], { cwd: work, encoding: 'utf8', stdio: 'pipe' });
-    verified = true;
-  } catch (e) {
-    report = `${e.stdout || ''}${e.stderr || ''}`;
-  }
+  const { verified, report } = verifyNatively(native, work, file);
   check('the downloaded recording verifies with the native program', verified, report.trim());
   const best = await page.evaluate(() => window.tamazkaze.bestRecording());
   check('the page keeps its best game\'s recording', best !== null && best.text === text);
@@ -54,13 +46,7 @@ export async function recordingChecks({ browser, origin, native, work, fixture, 
 
   // The shipped complete game, replayed on virtual time in the page, comes
   // to the native replay's final screen.
-  let nativeReport = '';
-  try {
-    nativeReport = execFileSync(native, ['--headless', '--data-dir', work, '--replay', fixture, '--verify'], { cwd: work, encoding: 'utf8' });
-  } catch (e) {
-    nativeReport = String(e.stdout);
-  }
-  const nativeDigest = replayDigest(nativeReport);
+  const nativeDigest = replayDigest(verifyNatively(native, work, fixture).report);
   const t0 = Date.now();
   await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}&verify`);
   await waitIn(page, () => window.tamazkaze.replay !== null, null, 120000);
@@ -69,6 +55,19 @@ export async function recordingChecks({ browser, origin, native, work, fixture, 
         replay && replay.matches && replay.screen === nativeDigest && replay.score === 4343,
         JSON.stringify(replay));
   console.log(`the complete game replayed and checked in the page in ${Date.now() - t0} ms`);
+
+  // Served over plain http to another machine, a page has no Web Crypto;
+  // its digests are its own.
+  const bare = await browser.newContext({ viewport: { width: 960, height: 760 } });
+  await bare.addInitScript(() => Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined }));
+  const plain = await bare.newPage();
+  await plain.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}&verify`);
+  await waitIn(plain, () => window.tamazkaze.replay !== null, null, 120000);
+  const plainReplay = await plain.evaluate(() => [!!window.crypto.subtle, window.tamazkaze.replay]);
+  check('without Web Crypto the complete game still replays in the page to the native digest',
+        !plainReplay[0] && plainReplay[1] && plainReplay[1].matches && plainReplay[1].screen === nativeDigest,
+        JSON.stringify(plainReplay));
+  await bare.close();
 
   // At real speed Esc stops it, and the page says so.
   await page.goto(`${origin}/tamazkaze.html?replay=${encodeURIComponent('/fixtures/complete_game.tmzrec')}`);

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -100,7 +101,7 @@ class WindowSession {
         speaker_(speaker),
         clock_(clock),
         wake_(wake),
-        gamepads_(SdlGamepads::start()),
+        firstPictureDue_(std::chrono::steady_clock::now() + kFirstPictureAtTheLatest),
         screenshots_(options.pictureFolder),
         presentLog_(clock) {
     keyboard_.setKeyMap(keyMapPresses(options.settings.keys));
@@ -135,6 +136,7 @@ class WindowSession {
       }
       followPause();
       present();
+      if (!firstPictureShown_) afterFirstPicture();
     }
   }
 
@@ -165,7 +167,7 @@ class WindowSession {
   // Waits for the next event, no longer than until gamepads are due to be
   // read or a frame waits for the display's next refresh.
   bool waitForEvent(SDL_Event& e, std::unique_lock<std::mutex>& lock) {
-    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : -1;
+    int timeout = gamepads_ ? gamepads_->msUntilUpdate() : msUntilFirstPictureDue();
     for (const int due : {window_.msUntilPresent(), window_.msUntilNoticeEnds()}) {
       if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
     }
@@ -320,6 +322,25 @@ class WindowSession {
   }
 
  private:
+  // Once the game's first picture is on the screen, or it is late: then
+  // the window is drawn black meanwhile. Either way the gamepads are
+  // looked for from now on.
+  void afterFirstPicture() {
+    if (stats_.presented == 0) {
+      if (std::chrono::steady_clock::now() < firstPictureDue_) return;
+      window_.present(Picture{});
+    }
+    firstPictureShown_ = true;
+    gamepads_ = SdlGamepads::start();
+  }
+  // How long a wait for events may last before afterFirstPicture() is
+  // due; -1 once it has run.
+  int msUntilFirstPictureDue() const {
+    if (firstPictureShown_) return -1;
+    const auto left = firstPictureDue_ - std::chrono::steady_clock::now();
+    return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+
   void presentNewFrame() {
     if (frame_.version != presentedVersion_) {
       presentedVersion_ = frame_.version;
@@ -339,7 +360,13 @@ class WindowSession {
   SdlSpeaker* speaker_;
   const SteadyMachineClock& clock_;
   DisplayWake& wake_;
+  // The window opens undrawn and shows the game's first picture as its
+  // first; SDL's scan of the input devices for gamepads would only hold it
+  // back. A first picture later than this gives way to a black window.
+  static constexpr std::chrono::milliseconds kFirstPictureAtTheLatest{100};
   std::unique_ptr<SdlGamepads> gamepads_;
+  bool firstPictureShown_ = false;
+  std::chrono::steady_clock::time_point firstPictureDue_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
   FrameStats stats_;

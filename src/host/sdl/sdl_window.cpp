@@ -149,7 +149,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   if (!opened) return nullptr;
   SDL_ShowWindow(self->window_);
   SDL_ShowCursor(SDL_DISABLE);
-  self->present(Picture{});
   return self;
 }
 

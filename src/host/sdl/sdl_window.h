@@ -45,7 +45,8 @@ class SdlWindow {
   // `fullscreen`; nullptr and a reason in `error` when it cannot. The
   // pointer is hidden over it.
   // A `width` x `height` given (a kept size) is taken when `scale` is 0,
-  // as far as it fits the desktop.
+  // as far as it fits the desktop. Nothing is drawn in it before the first
+  // present, which draws all of it.
   static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error, int width = 0, int height = 0);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
