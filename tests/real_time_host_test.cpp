@@ -173,6 +173,24 @@ TEST(RealTimeHost, TheDisplaysCopyFollowsEveryFrameFromTheChangesAlone) {
   }
 }
 
+// A process stopped while the game computes, between its waits, is held
+// as a stop in a wait is: the next wait does not run the missed time.
+TEST(RealTimeHost, AStopWhileTheGameComputesIsHeldAcross) {
+  WindowHost w;
+  std::vector<KeyPress> keys;
+  w.host.waitUntil(millisecondsToCycles(1), keys);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // stopped, or computing for long
+  const MachineTime before = w.host.now();
+  w.host.waitUntil(before + millisecondsToCycles(20), keys);
+  EXPECT_EQ(w.host.now(), before + millisecondsToCycles(20));
+  EXPECT_EQ(w.host.stats().stalls, 1u);
+  // Held: the real clock has the 200 ms behind machine time, so the next
+  // frame's wait sleeps its time and is not over at once.
+  const auto started = std::chrono::steady_clock::now();
+  w.host.waitUntil(w.host.now() + millisecondsToCycles(30), keys);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
+}
+
 TEST(RealTimeHost, ScriptActionsHappenAtTheirOwnMachineTimes) {
   SteadyMachineClock clock;
   MemoryFiles files;

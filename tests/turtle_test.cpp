@@ -10,9 +10,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "play/play_commands.h"
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
 #include "presentation/text_files.h"
@@ -307,6 +309,54 @@ TEST_F(Turtle, ErrorsComeAfterTheCommandsBeforeThemAreDrawn) {
 TEST_F(Turtle, ExtremeAnglesAndFiveDigitNumbersAreAccepted) {
   for (const char* text : {"ta360", "ta-360", "ta 0", "c12345", "r99999", "ta0;r1"}) {
     EXPECT_NO_THROW(drawCommands(pc(), std::string("bm10,10") + text)) << text;
+  }
+}
+
+TEST(TurtleFigure, APaintedFigureDrawsAsTheHeadBeadsTextDoes) {
+  // On a scene whose lines bound the fill or leave it open, with the pen
+  // plain, turned a right angle, or at angle 0 after a turn; numbers of five
+  // digits are an error in the text, and must stay one.
+  struct Case {
+    int x, y, color;
+    const char* before;  // drawn first, on both
+  };
+  const Case cases[] = {
+      {100, 50, 40, ""},
+      {100, 50, 40, "bm98,48c40r8d8l8u8"},  // a box around the bead
+      {101, 51, 7, "bm100,52c7r6"},         // the fill's border across it
+      {0, 0, 33, ""},
+      {316, 196, 300, ""},  // at the corner, a colour above 255
+      {60, 60, -5, ""},
+      {60, 60, 45, "ta90"},
+      {60, 60, 45, "ta90ta0"},
+      {10000, 10, 40, ""},
+      {10, 10, 12345, ""},
+      {-4, 20, 40, ""},
+  };
+  const TurtleFigure bead(kHeadBeadMoves);
+  for (const Case& c : cases) {
+    TestPc byText, byFigure;
+    drawCommands(*byText.pc, c.before);
+    drawCommands(*byFigure.pc, c.before);
+    const std::uint64_t textVersion = byText.pc->display.version, figureVersion = byFigure.pc->display.version;
+    bool textFailed = false, figureFailed = false;
+    try {
+      drawCommands(*byText.pc, headBeadCommands(c.x, c.y, c.color));
+    } catch (const RuntimeError&) {
+      textFailed = true;
+    }
+    try {
+      drawPaintedFigure(*byFigure.pc, c.x, c.y, c.color, bead);
+    } catch (const RuntimeError&) {
+      figureFailed = true;
+    }
+    const std::string at =
+        std::to_string(c.x) + "," + std::to_string(c.y) + " c" + std::to_string(c.color) + " " + c.before;
+    EXPECT_EQ(figureFailed, textFailed) << at;
+    EXPECT_EQ(byFigure.pc->display.pixels, byText.pc->display.pixels) << at;
+    EXPECT_EQ(byFigure.pc->display.version - figureVersion, byText.pc->display.version - textVersion) << at;
+    const Pen &a = byFigure.pc->pen, &b = byText.pc->pen;
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.fx, a.fy, a.color), std::make_tuple(b.x, b.y, b.fx, b.fy, b.color)) << at;
   }
 }
 

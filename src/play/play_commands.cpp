@@ -24,7 +24,8 @@ std::string headBeadCommands(int x, int y, int color) {
   text += numberText(y);
   text += 'c';
   text += c;
-  text += "br1r2br1bd1d2bd1bl1l2bl1bu1u2bd1br1p";
+  text += kHeadBeadMoves;
+  text += 'p';
   text += c;
   text += ',';
   text += c;

@@ -49,7 +49,10 @@ bool crashesIntoWall(const GameSession& s) {
 
 }  // namespace
 
-void drawHead(Pc& pc, const GameSession& s) { drawCommands(pc, headBeadCommands(s.headX, s.headY, s.wormColor)); }
+void drawHead(Pc& pc, const GameSession& s) {
+  static const TurtleFigure bead(kHeadBeadMoves);
+  drawPaintedFigure(pc, s.headX, s.headY, s.wormColor, bead);
+}
 
 void cycleWormColor(GameSession& s, float colors) {
   s.wormColor = static_cast<std::int16_t>(s.colorRising == 1 ? s.wormColor + 1 : s.wormColor - 1);

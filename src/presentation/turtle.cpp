@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "presentation/pc.h"
 #include "presentation/run_time_error.h"
@@ -240,6 +241,60 @@ class Interpreter {
 void drawCommands(Pc& pc, std::string_view text) {
   pollEvents(pc);
   Interpreter(pc, text).run();
+}
+
+TurtleFigure::TurtleFigure(std::string_view moves) : text_(moves) {
+  bool draw = true;
+  for (std::size_t i = 0; i < moves.size();) {
+    const char letter = upper(moves[i++]);
+    if (letter == 'B') {
+      draw = false;
+      continue;
+    }
+    int count = 0;
+    bool digits = false;
+    for (; i < moves.size() && isDigit(moves[i]); ++i, digits = true) count = count * 10 + (moves[i] - '0');
+    if (!digits) count = 1;
+    switch (letter) {
+      case 'U': moves_.push_back({0, -count, draw}); break;
+      case 'D': moves_.push_back({0, count, draw}); break;
+      case 'L': moves_.push_back({-count, 0, draw}); break;
+      case 'R': moves_.push_back({count, 0, draw}); break;
+      default: fail();
+    }
+    draw = true;
+  }
+}
+
+void drawPaintedFigure(Pc& pc, int x, int y, int color, const TurtleFigure& figure) {
+  pollEvents(pc);
+  Pen& pen = pc.pen;
+  // A turned pen, and numbers of five digits (which the text allows only
+  // at its end), take the text's way.
+  constexpr int kPlain = 9999;
+  const bool turned = pen.angleSet && !(pen.a == 1.0f && pen.b == 0.0f && pen.c == 0.0f);
+  if (turned || x < 0 || y < 0 || x > kPlain || y > kPlain || color < -kPlain || color > kPlain) {
+    const std::string c = std::to_string(color);
+    Interpreter(pc, "bm" + std::to_string(x) + "," + std::to_string(y) + "c" + c + figure.text_ + "p" + c + "," + c)
+        .run();
+    return;
+  }
+  const auto lowByte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+  pen.x = static_cast<std::int16_t>(x);
+  pen.y = static_cast<std::int16_t>(y);
+  pen.fx = 128;
+  pen.fy = 128;
+  pen.color = lowByte(color);
+  bool drawn = false;
+  for (const TurtleFigure::Move& m : figure.moves_) {
+    const int tx = pen.x + m.dx, ty = pen.y + m.dy;
+    if (m.draw) drawn |= drawTurtleLine(pc.display, pen.x, pen.y, tx, ty, pen.color);
+    pen.x = static_cast<std::int16_t>(tx);
+    pen.y = static_cast<std::int16_t>(ty);
+  }
+  drawn |= paintTurtleFill(pc.display, pen.x, pen.y, lowByte(color), lowByte(color));
+  pen.color = lowByte(color);
+  if (drawn) ++pc.display.version;
 }
 
 }  // namespace tmz

@@ -52,8 +52,10 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     return;
   }
   bool slept = false;
-  // When the thread planned to wake from its last sleep in this wait.
-  MachineTime planned = kNever;
+  // Where the thread was to be in machine time: where this wait began (so
+  // a process stopped while the game computed is a stall too), then where
+  // it planned to wake from its last sleep in this wait.
+  MachineTime planned = now_;
   for (;;) {
     checkOpen();
     // How far machine time may have come in this wait: as far as the real
