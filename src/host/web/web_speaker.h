@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The speaker in a web page: the same band-limited synthesiser as the other
-// hosts, rendered into Web Audio's buffers (on the page's thread behind a
-// ScriptProcessorNode, or in an AudioWorklet). Machine time is mapped onto
-// the stream of samples with a small fixed latency, and the mapping follows
-// the audio clock when it drifts from the page's clock.
+// The speaker in a web page without an AudioWorklet: the same band-limited
+// synthesiser as the other hosts, rendered into Web Audio's buffers on the
+// page's thread behind a ScriptProcessorNode (a page with a worklet uses
+// WorkletSpeaker). Machine time is mapped onto the stream of samples with a
+// fixed latency, and the mapping follows the audio clock when it drifts
+// from the page's clock.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
