@@ -22,8 +22,9 @@ constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
 constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 // Output pixels up to which changed rectangles go to X without a round
-// trip (a megabyte, a quarter of X11SurfaceRects' ring), not through SDL.
-constexpr long kRequestPixels = 256 * 1024;
+// trip, not through SDL: as many as X11SurfaceRects sends through its ring
+// at once (32-bit pixels).
+constexpr long kRequestPixels = static_cast<long>(X11SurfaceRects::kMostBytes / 4);
 
 // The largest whole multiple of 320 x 240 that fits the desktop (at least
 // 1); 0 when the desktop's size is not known.
