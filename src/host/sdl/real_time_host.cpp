@@ -60,6 +60,9 @@ void RealTimeHost::catchUp() {
     clock_.sleepUntil(lock, inputArrived_, now_,
                       [&] { return pauseChanges_ != pauseChanges || closed_.load(std::memory_order_acquire); });
   }
+  if (const MachineTime reached = clock_.now(); reached >= now_) {
+    stats_.lateness.record(cyclesToSeconds(reached - now_) * 1000);
+  }
 }
 
 void RealTimeHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
