@@ -282,7 +282,15 @@ void SdlWindow::showSurface(bool whole) {
   auto* pixels = static_cast<std::uint32_t*>(s->pixels);
   const int pitch = s->pitch / 4;
   if (whole) {
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    // The picture covers its place: only the bars around it are drawn
+    // black, so each pixel is written once.
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    for (const SDL_Rect& bar :
+         {SDL_Rect{0, 0, s->w, area.y}, SDL_Rect{0, bottom, s->w, s->h - bottom},
+          SDL_Rect{0, area.y, area.x, area.height}, SDL_Rect{right, area.y, s->w - right, area.height}}) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
+    }
     scaler_.scale(presented_, colors_, kWholePicture, pixels, pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     const Uint32 ink = SDL_MapRGB(s->format, 255, 255, 255), paper = SDL_MapRGB(s->format, 0, 0, 0);
