@@ -327,13 +327,15 @@ class WindowSession {
 
   // Once the game's first picture is on the screen, or it is late: then
   // the window is drawn black meanwhile. Then what the first picture need
-  // not wait for: the icon, the sound device and the gamepads.
+  // not wait for: the window's smallest size, pointer and icon, the sound
+  // device and the gamepads.
   void afterFirstPicture() {
     if (stats_.presented == 0) {
       if (std::chrono::steady_clock::now() < firstPictureDue_) return;
       window_.present(Picture{});
     }
     firstPictureShown_ = true;
+    window_.finishOpening();
     window_.setIcon(options_.icon);
     startSound();
     gamepads_ = SdlGamepads::start();
