@@ -31,6 +31,17 @@ class PacingWatch final : public ForwardingHost {
   }
 
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
+    watch(deadline, [&] { ForwardingHost::waitUntil(deadline, keys); });
+  }
+  // The retrace waits are passes, which run ahead of the clock while there
+  // is nothing new to show.
+  void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
+    ++passes;
+    watch(deadline, [&] { host_.passUntil(deadline, keys); });
+  }
+
+  template <class Wait>
+  void watch(MachineTime deadline, Wait wait) {
     const MachineTime start = now();
     const bool rest = !FramePacer::passesAtOnce(start, deadline);
     const bool changed = picture_ != nullptr && picture_->version != lastHanded_;
@@ -39,7 +50,7 @@ class PacingWatch final : public ForwardingHost {
     waitStart_ = start;
     waitDeadline_ = deadline;
     handedInThisWait_ = false;
-    ForwardingHost::waitUntil(deadline, keys);
+    wait();
     inWait_ = false;
     if (!rest || !changed) return;
     if (frameHad) {
@@ -70,6 +81,7 @@ class PacingWatch final : public ForwardingHost {
     handedFrameInThisWait_ = frame;
   }
 
+  int passes = 0;
   int lateFrames = 0;
   int handedBeforeDrawing = 0;
   int waitedForNextFrame = 0;
@@ -115,6 +127,8 @@ TEST(FramePacing, EachFramesDrawingIsHandedOverInThatFrameThroughAWholeGameAtThe
   EXPECT_EQ(run.status, 0);
   EXPECT_GT(cyclesToSeconds(played), 20.0);
   EXPECT_GT(pacing.waitedForNextFrame, 0);
+  EXPECT_GT(pacing.passes, 0);
+  EXPECT_GT(host.stats().passedAhead, 0u);
   EXPECT_EQ(pacing.lateFrames, 0);
   EXPECT_EQ(pacing.handedBeforeDrawing, 0);
 }

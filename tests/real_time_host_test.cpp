@@ -173,6 +173,64 @@ TEST(RealTimeHost, TheDisplaysCopyFollowsEveryFrameFromTheChangesAlone) {
   }
 }
 
+// Passes (waits no key ends) run ahead of the real clock while the game has
+// nothing new to show, and the host catches up wherever the player could
+// tell: a look at the keyboard, a picture, a sound. On a stepped clock, real
+// time moves only when the host sleeps.
+TEST(RealTimeHost, PassesRunAheadOfTheClockUntilThePlayerCouldTell) {
+  SteadyMachineClock clock{SteadyMachineClock::Stepped{}};
+  MemoryFiles files;
+  std::vector<MachineTime> soundedAt;  // the clock when each sound was set
+  RealTimeHost host(
+      clock, {}, 0, [&](MachineTime, std::uint32_t) { soundedAt.push_back(clock.now()); }, {}, files);
+  const auto handed = [&] { return host.stats().published; };
+  Picture drawn;
+  host.attachPicture(drawn);
+  std::vector<KeyPress> keys;
+
+  host.passUntil(frameStart(1), keys);
+  EXPECT_EQ(host.now(), frameStart(1));
+  EXPECT_EQ(clock.now(), 0u);
+  // A key pressed meanwhile is there once the game looks: the look waits
+  // for the clock.
+  host.pressKey({'a', 30, false});
+  host.catchUp();
+  EXPECT_EQ(clock.now(), frameStart(1));
+  host.takeKeys(keys);
+  ASSERT_EQ(keys.size(), 1u);
+
+  // A picture drawn in a frame that has had none goes out at once, and the
+  // pass runs on ahead.
+  host.passUntil(frameStart(1) + 500, keys);
+  ++drawn.version;
+  host.passUntil(frameStart(2), keys);
+  EXPECT_EQ(handed(), 1u);
+  EXPECT_EQ(clock.now(), frameStart(1) + 500);
+  EXPECT_EQ(host.now(), frameStart(2));
+  // A second one in the same frame waits for the next frame's start, on the
+  // clock.
+  host.passUntil(frameStart(2) + 500, keys);
+  ++drawn.version;
+  host.passUntil(frameStart(2) + 700, keys);
+  EXPECT_EQ(handed(), 2u);
+  ++drawn.version;
+  host.passUntil(frameStart(4), keys);
+  EXPECT_EQ(handed(), 3u);
+  EXPECT_EQ(clock.now(), frameStart(4));
+
+  // A sound is set on the clock.
+  host.passUntil(frameStart(5), keys);
+  EXPECT_EQ(clock.now(), frameStart(4));
+  host.setSpeaker(host.now(), 1000);
+  ASSERT_EQ(soundedAt.size(), 1u);
+  EXPECT_EQ(soundedAt[0], frameStart(5));
+  // No further ahead than kMostAhead.
+  const MachineTime far = host.now() + RealTimeHost::kMostAhead + 1;
+  host.passUntil(far, keys);
+  EXPECT_EQ(clock.now(), far);
+  EXPECT_GT(host.stats().passedAhead, 0u);
+}
+
 // A process stopped while the game computes, between its waits, is held
 // as a stop in a wait is: the next wait does not run the missed time.
 TEST(RealTimeHost, AStopWhileTheGameComputesIsHeldAcross) {

@@ -65,6 +65,24 @@ class Host {
   // Returns at once (after taking waiting keys) when the deadline has passed.
   virtual void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) = 0;
 
+  // Lets machine time pass to `deadline` in a wait that no key press ends
+  // (the display's retrace, a note's length): keys that arrived are
+  // appended, and the caller, which waits for a time and not for a key,
+  // calls again until the deadline. A host on the real clock may return at
+  // once then, its machine time running ahead of the clock, while the game
+  // has nothing new to show: it catches up before anything the player can
+  // see, hear or press comes into play (catchUp, a picture, the speaker, a
+  // wait for a key). By default: waitUntil, which never runs ahead. A
+  // wrapper that hands passUntil on must hand catchUp on too.
+  virtual void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) { waitUntil(deadline, keys); }
+
+  // The game is about to look at its keyboard: a host whose machine time ran
+  // ahead of its clock (passUntil) waits until the clock is there, so every
+  // key pressed by then can be taken at the poll that follows. Not a poll:
+  // it hands nothing over, and when the run is to end it returns, for the
+  // next call to end it. By default nothing.
+  virtual void catchUp() {}
+
   // Appends the key presses that have arrived, without waiting.
   virtual void takeKeys(std::vector<KeyPress>& keys) = 0;
 
@@ -169,6 +187,9 @@ class ForwardingHost : public Host {
   void setSpeaker(MachineTime at, std::uint32_t divisor) override { inner_.setSpeaker(at, divisor); }
   Files& files() override { return inner_.files(); }
   void writeErrorLine(std::string_view line) override { inner_.writeErrorLine(line); }
+  // Passes are waits here (passUntil is not handed on unless a wrapper
+  // says so), but catching up is always handed on: it is never wrong.
+  void catchUp() override { inner_.catchUp(); }
 
  protected:
   Host& inner() const { return inner_; }

@@ -13,6 +13,13 @@
 
 namespace tmz {
 
+// What a key-taking call does besides taking keys.
+enum class PollCall {
+  Look,  // takeKeys: no time passes
+  Wait,  // waitUntil: a key press ends it
+  Pass,  // passUntil: no key press ends it
+};
+
 class PollCountingHost : public ForwardingHost {
  public:
   explicit PollCountingHost(Host& inner) : ForwardingHost(inner, KeysWaiting::FromInner) { allowQuietPolls(0); }
@@ -57,10 +64,10 @@ class PollCountingHost : public ForwardingHost {
 // The calls of a poll-counting host `Self`, which provides (the game calls
 // the host at every frame, so these are bound at compile time):
 // - beginCall(bool takesKeys): first in every call; `takesKeys` for
-//   waitUntil and takeKeys;
+//   waitUntil, passUntil and takeKeys;
 // - innerNow(): the inner host's time, for now();
-// - poll(deadline, waits, keys): the key-taking call itself, a wait until
-//   `deadline` when `waits`, else a look for keys without waiting;
+// - poll(deadline, call, keys): the key-taking call itself, a wait or a
+//   pass until `deadline`, or a look for keys without waiting;
 // - quietPollsAhead(): after a poll, how many of the polls that follow,
 //   finding no key at the inner host, may pass without this host. Such a
 //   poll takes no time and hands over nothing; this host only counts it.
@@ -76,12 +83,19 @@ class PollCounting : public PollCountingHost {
   }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
     enter(true);
-    self().poll(deadline, true, keys);
+    self().poll(deadline, PollCall::Wait, keys);
     allowQuiet(self().quietPollsAhead());
   }
+  void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) override {
+    enter(true);
+    self().poll(deadline, PollCall::Pass, keys);
+    allowQuiet(self().quietPollsAhead());
+  }
+  // catchUp is not a call of the run: it hands nothing over and changes
+  // nothing the game sees, so the run's position does not count it.
   void takeKeys(std::vector<KeyPress>& keys) override {
     enter(true);
-    self().poll(0, false, keys);
+    self().poll(0, PollCall::Look, keys);
     allowQuiet(self().quietPollsAhead());
   }
   void attachPicture(const Picture& picture) override {

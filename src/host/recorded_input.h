@@ -5,7 +5,7 @@
 // to the emulated keyboard, and where the run ended.
 //
 // A key is pinned by the machine time and by the count of key-taking host
-// calls (waitUntil and takeKeys, "polls"): several calls can share one
+// calls (waitUntil, passUntil and takeKeys, "polls"): several calls can share one
 // machine time, and a key handed over one poll early can change the game.
 #include <cstdint>
 

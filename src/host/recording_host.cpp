@@ -5,13 +5,18 @@
 
 namespace tmz {
 
-void RecordingHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
+void RecordingHost::poll(MachineTime deadline, PollCall call, std::vector<KeyPress>& keys) {
   const std::size_t before = keys.size();
-  if (waits) {
+  if (call != PollCall::Look) {
     // A recorded run lasts at most kLongestRecordedRun: a wait that would go
     // past it ends the run there, as a closed window does, in this very
     // call, so every recording made is one that replays.
-    inner().waitUntil(std::min(deadline, kLongestRecordedRun), keys);
+    const MachineTime until = std::min(deadline, kLongestRecordedRun);
+    if (call == PollCall::Wait) {
+      inner().waitUntil(until, keys);
+    } else {
+      inner().passUntil(until, keys);
+    }
     if (deadline > kLongestRecordedRun && keys.size() == before && inner().now() >= kLongestRecordedRun) {
       throw HostExit{HostExit::Reason::ScriptEnded};
     }

@@ -21,7 +21,7 @@ class RecordingHost final : public PollCounting<RecordingHost> {
   friend PollCounting<RecordingHost>;
   void beginCall(bool) { ++position_.callsSincePoll; }
   MachineTime innerNow() { return inner().now(); }
-  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
+  void poll(MachineTime deadline, PollCall call, std::vector<KeyPress>& keys);
   // A poll that finds no key at the inner host notes nothing: any number
   // may pass.
   static std::uint64_t quietPollsAhead() { return UINT64_MAX; }

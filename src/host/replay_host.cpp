@@ -52,7 +52,7 @@ void ReplayHost::checkPlayerKeys() {
   playerKeys_.clear();
 }
 
-MachineTime ReplayHost::passTo(MachineTime t, MachineTime now) {
+MachineTime ReplayHost::passTo(MachineTime t, MachineTime now, PollCall call) {
   if (now >= t) {
     inner().takeKeys(playerKeys_);
     checkPlayerKeys();
@@ -60,7 +60,11 @@ MachineTime ReplayHost::passTo(MachineTime t, MachineTime now) {
   }
   // A key of the player's ends the inner wait early; it is not the game's.
   do {
-    inner().waitUntil(t, playerKeys_);
+    if (call == PollCall::Pass) {
+      inner().passUntil(t, playerKeys_);
+    } else {
+      inner().waitUntil(t, playerKeys_);
+    }
     checkPlayerKeys();
     now = inner().now();
   } while (now < t);
@@ -81,10 +85,10 @@ MachineTime ReplayHost::withinEnd(MachineTime t, std::uint64_t thisPoll) {
   return std::max(end, inner().now());
 }
 
-void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys) {
+void ReplayHost::poll(MachineTime deadline, PollCall call, std::vector<KeyPress>& keys) {
   const std::uint64_t thisPoll = position_.polls + 1;
   const MachineTime start = innerNow();
-  if (!waits) {
+  if (call == PollCall::Look) {
     deadline = start;
     const bool keyDue = next_ < keys_.size() && keys_[next_].poll <= thisPoll;
     if (!keyDue && deadline <= end_.at.cycle && !inner().keysWaiting()) {
@@ -105,14 +109,14 @@ void ReplayHost::poll(MachineTime deadline, bool waits, std::vector<KeyPress>& k
              std::to_string(start) + " to " + std::to_string(deadline));
       t = t < start ? start : deadline;
     }
-    pollEnded(passTo(withinEnd(t, thisPoll), start));
+    pollEnded(passTo(withinEnd(t, thisPoll), start, call));
     for (; next_ < keys_.size() && keys_[next_].poll == thisPoll; ++next_) {
       keys.push_back(keys_[next_].key);
       if (handedOver_) handedOver_({thisPoll, position_.cycle, keys_[next_].key, 0});
     }
     return;
   }
-  pollEnded(passTo(withinEnd(deadline, thisPoll), start));
+  pollEnded(passTo(withinEnd(deadline, thisPoll), start, call));
 }
 
 std::uint64_t ReplayHost::quietPollsAhead() const {

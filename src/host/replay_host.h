@@ -63,12 +63,13 @@ class ReplayHost final : public PollCounting<ReplayHost> {
   }
   // Hands over the keys recorded for this poll, if any, at their time, or
   // lets the inner host's time run to `deadline`.
-  void poll(MachineTime deadline, bool waits, std::vector<KeyPress>& keys);
+  void poll(MachineTime deadline, PollCall call, std::vector<KeyPress>& keys);
   // The polls before the next recorded key, and before the recorded end's.
   std::uint64_t quietPollsAhead() const;
-  // Lets the inner host's time, `now`, run to `t`, or takes its keys when
-  // it is there already; returns the inner host's time then.
-  MachineTime passTo(MachineTime t, MachineTime now);
+  // Lets the inner host's time, `now`, run to `t` in the game's kind of
+  // call, or takes its keys when it is there already; returns the inner
+  // host's time then.
+  MachineTime passTo(MachineTime t, MachineTime now, PollCall call);
   // `t`, the time poll `thisPoll` would return at, kept within the recorded
   // end; throws HostExit when the replay has gone past it.
   MachineTime withinEnd(MachineTime t, std::uint64_t thisPoll);

@@ -148,6 +148,12 @@ void StoppableHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys)
   keepAsking();
 }
 
+void StoppableHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkNotStopped();
+  inner().passUntil(deadline, keys);
+  keepAsking();
+}
+
 void StoppableHost::takeKeys(std::vector<KeyPress>& keys) {
   checkNotStopped();
   inner().takeKeys(keys);

@@ -60,6 +60,7 @@ class StoppableHost final : public ForwardingHost {
   StoppableHost& operator=(const StoppableHost&) = delete;
 
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
   void takeKeys(std::vector<KeyPress>& keys) override;
   Hundredths startTimeOfDay() override;
   void setSpeaker(MachineTime at, std::uint32_t divisor) override;

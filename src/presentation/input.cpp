@@ -55,6 +55,13 @@ void updateClock(Pc& pc) {
   }
 }
 
+// Where a wait until `deadline` is to end so that the timer event's next
+// occurrence is not missed, or the next clock tick when there is neither.
+MachineTime nextEvent(const Pc& pc, MachineTime deadline) {
+  const MachineTime wake = std::min(deadline, nextTimerOccurrence(pc));
+  return wake != kNever ? wake : nextClockTick(pc.host.now());
+}
+
 }  // namespace
 
 std::int64_t secondsToTicks(std::int64_t seconds) {
@@ -74,10 +81,23 @@ bool sleepUntil(Pc& pc, MachineTime deadline) {
   return pc.keyboard.keyDowns != before;
 }
 
-bool sleepUntilEvent(Pc& pc, MachineTime deadline) {
-  MachineTime wake = std::min(deadline, nextTimerOccurrence(pc));
-  if (wake == kNever) wake = nextClockTick(pc.host.now());
-  return sleepUntil(pc, wake);
+bool sleepUntilEvent(Pc& pc, MachineTime deadline) { return sleepUntil(pc, nextEvent(pc, deadline)); }
+
+void passUntil(Pc& pc, MachineTime deadline) {
+  if (deadline > pc.host.now()) {
+    pc.host.passUntil(deadline, pc.arrivedKeys);
+  } else {
+    pc.host.takeKeys(pc.arrivedKeys);
+  }
+  takeArrivedKeys(pc);
+  updateClock(pc);
+}
+
+void passUntilEvent(Pc& pc, MachineTime deadline) { passUntil(pc, nextEvent(pc, deadline)); }
+
+void lookAtKeyboard(Pc& pc) {
+  pc.host.catchUp();
+  pollEvents(pc);
 }
 
 void pollEventsNow(Pc& pc) {
@@ -107,7 +127,7 @@ void pollEventsNow(Pc& pc) {
 void idle(Pc& pc) { sleepUntilEvent(pc, nextClockTick(pc.host.now())); }
 
 std::string readKey(Pc& pc) {
-  pollEvents(pc);
+  lookAtKeyboard(pc);
   if (pc.keyboard.buffer.empty()) return {};
   const BufferedKey k = pc.keyboard.buffer.front();
   pc.keyboard.buffer.pop_front();
@@ -117,7 +137,7 @@ std::string readKey(Pc& pc) {
 }
 
 void waitForKey(Pc& pc, int seconds) {
-  pollEvents(pc);
+  lookAtKeyboard(pc);
   const bool limited = seconds != 0 && seconds < kNoLimitSeconds;
   const std::uint64_t endTick = limited ? pc.clock.ticks + static_cast<std::uint64_t>(secondsToTicks(seconds)) : 0;
   const std::uint64_t occurrencesBefore = pc.timer.occurrences;

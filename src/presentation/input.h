@@ -75,4 +75,16 @@ bool sleepUntil(Pc& pc, MachineTime deadline);
 // deadline (kNever) nor an occurrence to come wakes at the next clock tick.
 bool sleepUntilEvent(Pc& pc, MachineTime deadline);
 
+// Lets machine time pass to `deadline` in a wait that ends at its time and
+// no key press ends (see Host::passUntil), taking keys into the buffer and
+// bringing the clock up to date; the caller loops until its time has come.
+// Runs no handler.
+void passUntil(Pc& pc, MachineTime deadline);
+// The same, and returns at the next occurrence of the timer event too.
+void passUntilEvent(Pc& pc, MachineTime deadline);
+
+// The poll point of a look at the keyboard: every key pressed by the
+// machine time now is in the buffer after it.
+void lookAtKeyboard(Pc& pc);
+
 }  // namespace tmz

@@ -21,7 +21,7 @@ std::size_t waitingRecords(const MusicState& music, MachineTime now) {
 // Sleeps until machine time `t`; key presses go to the buffer, no handler
 // runs.
 void sleepTo(Pc& pc, MachineTime t) {
-  while (pc.host.now() < t) sleepUntil(pc, t);
+  while (pc.host.now() < t) passUntil(pc, t);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void waitWhileRetrace(Pc& pc) {
     pollEvents(pc);
     const MachineTime t = pc.host.now();
     if (!inRetrace(t)) return;
-    sleepUntilEvent(pc, frameStart(frameAt(t)) + kRetraceCycles);
+    passUntilEvent(pc, frameStart(frameAt(t)) + kRetraceCycles);
   }
 }
 
@@ -31,7 +31,7 @@ void waitForRetrace(Pc& pc) {
     // a real clock woke it: the flag's window is shorter than a wake-up.
     if (inRetrace(t) || t >= nextFrame) return;
     nextFrame = frameStart(frameAt(t) + 1);
-    sleepUntilEvent(pc, nextFrame);
+    passUntilEvent(pc, nextFrame);
   }
 }
 

@@ -33,7 +33,7 @@ void pauseOnRetracePolls(Pc& pc, int successes) {
   for (;;) {
     pollEvents(pc);
     if (pc.host.now() >= end) return;
-    sleepUntilEvent(pc, end);
+    passUntilEvent(pc, end);
   }
 }
 

@@ -97,13 +97,13 @@ void AutoplayHost::entered(Entry entry) {
   }
 }
 
-void AutoplayHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+bool AutoplayHost::press(MachineTime deadline, std::vector<KeyPress>& keys) {
   if (inner_.now() >= setup_.giveUpAt) throw HostExit{HostExit::Reason::ScriptEnded};
   if (screen_ == Entry::PlayLoop) {
     if (std::optional<KeyPress> key = steer()) {
       keys.push_back(*key);
       ++tally_.keysPressed;
-      return;
+      return true;
     }
   }
   if (!planned_.empty() && planned_.front().at <= deadline) {
@@ -113,9 +113,17 @@ void AutoplayHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     if (p.at > inner_.now()) inner_.waitUntil(p.at, none);
     keys.push_back(p.key);
     ++tally_.keysPressed;
-    return;
+    return true;
   }
-  inner_.waitUntil(deadline, keys);
+  return false;
+}
+
+void AutoplayHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  if (!press(deadline, keys)) inner_.waitUntil(deadline, keys);
+}
+
+void AutoplayHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  if (!press(deadline, keys)) inner_.passUntil(deadline, keys);
 }
 
 void AutoplayHost::takeKeys(std::vector<KeyPress>& keys) {

@@ -42,6 +42,8 @@ class AutoplayHost final : public Host {
 
   MachineTime now() override { return inner_.now(); }
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void catchUp() override { inner_.catchUp(); }
   void takeKeys(std::vector<KeyPress>& keys) override;
   void attachPicture(const Picture& picture) override;
   Hundredths startTimeOfDay() override { return inner_.startTimeOfDay(); }
@@ -56,6 +58,9 @@ class AutoplayHost final : public Host {
   };
   // Presses the keys one after another, a moment apart, from a moment on.
   void plan(const std::vector<KeyPress>& keys);
+  // At a wait or a pass: presses what is due by `deadline`, if anything;
+  // returns whether it did.
+  bool press(MachineTime deadline, std::vector<KeyPress>& keys);
   // In play: a look at the screen, and the arrow to press, if any.
   std::optional<KeyPress> steer();
   std::optional<KeyPress> firstMove(const FieldView& view);

@@ -45,6 +45,9 @@ std::string describe(const FrameStats& s) {
                 static_cast<unsigned long long>(l.count()), l.percentile(0.5), l.percentile(0.9), l.percentile(0.99),
                 l.maximum());
   out += line;
+  std::snprintf(line, sizeof line, "waits passed ahead of the real clock: %llu, caught up with it %llu times\n",
+                static_cast<unsigned long long>(s.passedAhead), static_cast<unsigned long long>(s.catchUps));
+  out += line;
   if (s.stalls > 0) {
     std::snprintf(line, sizeof line, "stalls held (the process stopped or the machine suspended): %llu, %.1f s\n",
                   static_cast<unsigned long long>(s.stalls), s.stalledSeconds);

@@ -37,8 +37,10 @@ struct FrameStats {
   double seconds = 0;             // real time of the run
   double firstFrameSeconds = -1;  // from program start to the game's first frame presented
   LatenessHistogram lateness;
-  std::uint64_t stalls = 0;   // wake-ups so late that machine time was held across them
-  double stalledSeconds = 0;  // the real time held so
+  std::uint64_t passedAhead = 0;  // waits passed at once, ahead of the real clock
+  std::uint64_t catchUps = 0;     // sleeps until the real clock caught up with them
+  std::uint64_t stalls = 0;       // wake-ups so late that machine time was held across them
+  double stalledSeconds = 0;      // the real time held so
 };
 
 // The figures as a few lines of text.

@@ -38,15 +38,71 @@ void RealTimeHost::refreshKeysWaiting() {
   refreshKeysWaitingLocked();
 }
 
+void RealTimeHost::takeArrivedLocked(std::vector<KeyPress>& keys) {
+  if (paused_ || arrived_.empty()) return;
+  keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+  arrived_.clear();
+}
+
+bool RealTimeHost::paused() {
+  std::lock_guard lock(inputMutex_);
+  return paused_;
+}
+
+void RealTimeHost::catchUp() {
+  if (closed_.load(std::memory_order_acquire) || clock_.now() >= now_) return;
+  ++stats_.catchUps;
+  std::unique_lock lock(inputMutex_);
+  // Keys do not end it: they are taken at the poll that follows. A pause
+  // stops the clock, and its end changes when to wake.
+  while (!closed_.load(std::memory_order_acquire) && clock_.now() < now_) {
+    const std::uint64_t pauseChanges = pauseChanges_;
+    clock_.sleepUntil(lock, inputArrived_, now_,
+                      [&] { return pauseChanges_ != pauseChanges || closed_.load(std::memory_order_acquire); });
+  }
+  if (const MachineTime reached = clock_.now(); reached >= now_) {
+    stats_.lateness.record(cyclesToSeconds(reached - now_) * 1000);
+  }
+}
+
+void RealTimeHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkOpen();
+  // Only a pass with nothing to show, no scripted key and the machine
+  // running goes ahead of the clock; and only while the clock is behind, so
+  // a stall is still held at the wait that follows it.
+  const bool scripted = script_.active() && script_.nextTime() <= deadline;
+  if (scripted || picture_ == nullptr || deadline <= clock_.now() || deadline > clock_.now() + kMostAhead || paused()) {
+    waitUntil(deadline, keys);
+    return;
+  }
+  if (pacer_.changed(*picture_)) {
+    // A new picture goes out at its time, as from a wait: now, when its
+    // frame has had none, else at the next frame's start.
+    if (!pacer_.due(*picture_, now_)) {
+      waitUntil(deadline, keys);
+      return;
+    }
+    catchUp();
+    checkOpen();
+    publish(now_);
+  }
+  std::lock_guard lock(inputMutex_);
+  takeArrivedLocked(keys);
+  now_ = deadline;
+  ++stats_.passedAhead;
+  refreshKeysWaitingLocked();
+}
+
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
+  checkOpen();
+  // A wait is on the real clock: after passes that ran ahead, it begins
+  // where the clock has caught up with machine time.
+  catchUp();
   checkOpen();
   if (FramePacer::passesAtOnce(now_, deadline) && !(script_.active() && script_.nextTime() <= deadline)) {
     // Too short to sleep: the keys that came meanwhile, if any, and on.
     std::lock_guard lock(inputMutex_);
-    if (!paused_ && !arrived_.empty()) {
-      keys.insert(keys.end(), arrived_.begin(), arrived_.end());
-      arrived_.clear();
-    }
+    takeArrivedLocked(keys);
     now_ = deadline;
     refreshKeysWaitingLocked();
     return;
@@ -117,10 +173,7 @@ void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 void RealTimeHost::takeKeys(std::vector<KeyPress>& keys) {
   checkOpen();
   std::lock_guard lock(inputMutex_);
-  if (!paused_) {
-    keys.insert(keys.end(), arrived_.begin(), arrived_.end());
-    arrived_.clear();
-  }
+  takeArrivedLocked(keys);
   if (std::optional<KeyPress> key = script_.takeDueKey(now_)) keys.push_back(*key);
   refreshKeysWaitingLocked();
 }
@@ -131,6 +184,9 @@ Hundredths RealTimeHost::startTimeOfDay() {
 }
 
 void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
+  checkOpen();
+  // Sounds are set on the real clock, as if the game had slept its passes.
+  catchUp();
   checkOpen();
   if (speaker_) speaker_(at, divisor);
 }

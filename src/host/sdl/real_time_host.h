@@ -17,6 +17,15 @@
 // A wait as short as the retrace window is not slept: machine time moves
 // on at once, so the game wakes once a frame.
 //
+// A wait that no key ends (passUntil: the retrace, a note) is not slept
+// either while the game has nothing new to show: machine time runs ahead
+// of the real clock, up to kMostAhead, and the thread sleeps only where the
+// player could tell: before a picture is handed over, a sound is set, a key
+// wait begins or the game looks at its keyboard (catchUp). Between those
+// points the keys it takes go only into the keyboard buffer, which nothing
+// reads until the next of them, so the game runs as if it had slept in
+// every frame; at the slow speeds it wakes once a step, not once a frame.
+//
 // The display thread can pause the whole machine (while the window is in
 // the background): the clock stops, keys wait, and the game, at its next
 // wait, sleeps until the machine is resumed and runs on from the same
@@ -59,6 +68,8 @@ class RealTimeHost final : public Host {
   // The game thread's side.
   MachineTime now() override;
   void waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void passUntil(MachineTime deadline, std::vector<KeyPress>& keys) override;
+  void catchUp() override;
   void takeKeys(std::vector<KeyPress>& keys) override;
   void attachPicture(const Picture& picture) override { picture_ = &picture; }
   Hundredths startTimeOfDay() override;
@@ -86,8 +97,16 @@ class RealTimeHost final : public Host {
   // once the game thread has ended.
   FrameStats stats() const { return stats_; }
 
+  // The farthest machine time runs ahead of the real clock in passes.
+  static constexpr MachineTime kMostAhead = frameStart(16);
+
  private:
   void checkOpen() const;
+  // Whether the machine is paused; takes inputMutex_.
+  bool paused();
+  // Takes the keys that arrived, unless the machine is paused; called with
+  // inputMutex_ held.
+  void takeArrivedLocked(std::vector<KeyPress>& keys);
   // Sets the keys-waiting flag from what is waiting; the first takes
   // inputMutex_, the second is called with it held.
   void refreshKeysWaiting();

@@ -143,14 +143,12 @@ class WindowSession {
 
   // The frame-pacing figures, once the game thread has ended.
   void printStats() {
-    const FrameStats fromGame = host_.stats();
-    stats_.published = fromGame.published;
-    stats_.overtaken = fromGame.overtaken;
-    stats_.lateness = fromGame.lateness;
-    stats_.stalls = fromGame.stalls;
-    stats_.stalledSeconds = fromGame.stalledSeconds;
-    stats_.seconds = cyclesToSeconds(clock_.now());
-    std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(stats_);
+    // The game thread's, with what the display counted.
+    FrameStats all = host_.stats();
+    all.presented = stats_.presented;
+    all.firstFrameSeconds = stats_.firstFrameSeconds;
+    all.seconds = cyclesToSeconds(clock_.now());
+    std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(all);
     if (speaker_ != nullptr && soundStarted_) std::cout << describe(speaker_->stats());
   }
 
