@@ -2,8 +2,11 @@
 // Times a program from its exec to the first picture it puts on the
 // screen that is not all black, as the X server sees it: the root window's
 // damage is watched (the server's own record of what was drawn), and each
-// damaged rectangle is read back and looked at. Prints milliseconds, then
-// stops the program (whose own output is thrown away). The X server should have a black root (Xvfb -br).
+// damaged rectangle is read back and looked at. The time is that of the
+// damage's report, not of the look that follows, which takes longer the
+// further down the first colour is. Prints milliseconds, then stops the
+// program (whose own output is thrown away). The X server should have a
+// black root (Xvfb -br).
 //
 //   first_picture COMMAND [ARGUMENT...]
 #include <X11/Xlib.h>
@@ -30,6 +33,16 @@ bool anyColour(Display* display, Window root, const XRectangle& r) {
   XImage* image = XGetImage(display, root, r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool found = false;
+  if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+    // The pixels as they lie, row by row.
+    for (int y = 0; y < image->height && !found; ++y) {
+      const auto* row =
+          reinterpret_cast<const unsigned char*>(image->data) + static_cast<long>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width && !found; ++x) found = (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+    }
+    XDestroyImage(image);
+    return found;
+  }
   for (int y = 0; y < image->height && !found; ++y) {
     for (int x = 0; x < image->width && !found; ++x) found = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
   }
@@ -77,9 +90,10 @@ int main(int argc, char** argv) {
     XEvent e;
     XNextEvent(display, &e);
     if (e.type != eventBase + XDamageNotify) continue;
+    const double reported = nowMs();
     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(e);
     if (anyColour(display, root, damage.area)) {
-      std::printf("%.1f\n", nowMs() - start);
+      std::printf("%.1f\n", reported - start);
       status = 0;
       break;
     }

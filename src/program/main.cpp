@@ -227,7 +227,7 @@ int runHeadless(Inputs& in, GameFiles& files, const StopSignals& signals) {
   return status;
 }
 
-int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
+int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals, WindowModule& module,
                 std::chrono::steady_clock::time_point programStart) {
   const CommandLine& cl = in.cl;
   SdlHostOptions options;
@@ -253,7 +253,7 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals,
   run.fullscreenGiven = cl.fullscreen;
   run.scalingGiven = cl.integerScale || cl.squarePixels;
   run.keyMapPath = cl.keyMapPath;
-  return runInWindow(run);
+  return runInWindow(run, module);
 }
 
 int run(int argc, char** argv) {
@@ -263,10 +263,13 @@ int run(int argc, char** argv) {
   // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
   // window does.
   const StopSignals signals;
+  // A window's module loads meanwhile.
+  std::optional<WindowModule> module;
+  if (!in.cl.headless && !in.cl.printPaths) module.emplace();
   GameFiles files;
   if (const std::optional<int> end = chooseFiles(in, argc > 0 ? argv[0] : nullptr, files)) return *end;
   if (in.cl.headless) return runHeadless(in, files, signals);
-  return recorded(runWindowed(in, files, signals, programStart), files, signals);
+  return recorded(runWindowed(in, files, signals, *module, programStart), files, signals);
 }
 
 // Standard output written to its end, or the one line that says why not:

@@ -2,8 +2,10 @@
 // Finding and loading the window module.
 #include <dlfcn.h>
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 #include "host/exit_status.h"
@@ -34,9 +36,30 @@ int noWindow(const std::string& reason) {
 
 }  // namespace
 
-int runInWindow(WindowRun& run) {
+WindowModule::WindowModule() {
+  try {
+    loading_ = std::thread([this] {
+      try {
+        load();
+      } catch (...) {
+        failure_ = std::current_exception();  // for entry() to throw
+      }
+    });
+  } catch (const std::system_error&) {
+    load();  // no thread to spare: loaded here and now
+  }
+}
+
+WindowModule::~WindowModule() {
+  if (loading_.joinable()) loading_.join();
+}
+
+void WindowModule::load() {
   const fs::path module = windowModulePath();
-  if (module.empty()) return noWindow("the program's own folder is not known");
+  if (module.empty()) {
+    error_ = "the program's own folder is not known";
+    return;
+  }
   // The module stays loaded to the end: SDL keeps threads and handlers of
   // its own. Each library binds its symbols as it was built to: the module
   // (linked with -z now) at once, SDL's own libraries as in any program
@@ -44,10 +67,24 @@ int runInWindow(WindowRun& run) {
   void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* error = dlerror();
-    return noWindow(error != nullptr ? error : module.string());
+    error_ = error != nullptr ? error : module.string();
+    return;
   }
-  const auto entry = reinterpret_cast<WindowEntry>(dlsym(handle, kWindowEntry));
-  if (entry == nullptr) return noWindow(module.string() + " has no " + kWindowEntry);
+  entry_ = reinterpret_cast<WindowEntry>(dlsym(handle, kWindowEntry));
+  if (entry_ == nullptr) error_ = module.string() + " has no " + kWindowEntry;
+}
+
+WindowEntry WindowModule::entry(std::string& error) {
+  if (loading_.joinable()) loading_.join();
+  if (failure_) std::rethrow_exception(failure_);
+  error = error_;
+  return entry_;
+}
+
+int runInWindow(WindowRun& run, WindowModule& module) {
+  std::string error;
+  const WindowEntry entry = module.entry(error);
+  if (entry == nullptr) return noWindow(error);
   return entry(&run);
 }
 

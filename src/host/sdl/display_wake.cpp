@@ -48,6 +48,26 @@ bool DisplayWake::next(SDL_Event& e) {
   return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
+bool DisplayWake::waitForWake(int timeoutMs) {
+  if (connectionFd_ < 0) return false;
+  const Uint64 start = SDL_GetTicks64();
+  while (wakes_.load() == 0) {
+    int left = -1;
+    if (timeoutMs >= 0) {
+      const Uint64 spent = SDL_GetTicks64() - start;
+      if (spent >= static_cast<Uint64>(timeoutMs)) return false;
+      left = timeoutMs - static_cast<int>(spent);
+    }
+    pollfd fd{eventFd_, POLLIN, 0};
+    if (poll(&fd, 1, left) < 0 && errno != EINTR) return false;
+    if ((fd.revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = read(eventFd_, &count, sizeof count);
+    }
+  }
+  return true;
+}
+
 bool DisplayWake::wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>& held) {
   if (connectionFd_ < 0) return (timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs)) != 0;
   const Uint64 start = SDL_GetTicks64();

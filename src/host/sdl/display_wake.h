@@ -31,6 +31,10 @@ class DisplayWake {
   // go while the thread sleeps on the window system's connection, and
   // taken again before SDL is called.
   bool wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>& held);
+  // Waits for a wake alone, no longer than `timeoutMs` (-1: without end),
+  // leaving the window system's events unread: true when one came. False
+  // at once where the wakes come among SDL's events.
+  bool waitForWake(int timeoutMs);
   // The next event that has come already, if any: the window system is
   // read again only at the next wait.
   bool next(SDL_Event& e);

@@ -78,16 +78,6 @@ bool startVideo(std::string& error) {
   return false;
 }
 
-// The speaker on the sound device, or nothing (and one line saying so)
-// when there is none.
-std::unique_ptr<SdlSpeaker> openSpeaker(const SteadyMachineClock& clock) {
-  quietenSoundLibrary();
-  std::unique_ptr<SdlSpeaker> speaker;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) speaker = SdlSpeaker::open(clock);
-  if (!speaker) writeStandardErrorLine("no sound device: playing silently");
-  return speaker;
-}
-
 // The display thread's side of a window run: it waits for events, hands the
 // keys to the game thread, keeps the window's own keys, pauses the machine
 // while the window is away, and presents the frames the game publishes.
@@ -117,6 +107,7 @@ class WindowSession {
   // events: then the game thread may present a frame itself.
   void run() {
     std::unique_lock lock(windowMutex_);
+    showFirstPicture();
     while (running_) {
       SDL_Event e;
       bool got = waitForEvent(e, lock);
@@ -158,7 +149,7 @@ class WindowSession {
     all.firstFrameSeconds = stats_.firstFrameSeconds;
     all.seconds = cyclesToSeconds(clock_.now());
     std::cout << "tamazkaze: " << window_.pathName() << "\n" << describe(all);
-    if (speaker_ != nullptr) std::cout << describe(speaker_->stats());
+    if (speaker_ != nullptr && soundStarted_) std::cout << describe(speaker_->stats());
   }
 
  private:
@@ -171,8 +162,7 @@ class WindowSession {
     }
     const bool got = wake_.wait(e, timeout, lock);
     const unsigned wakes = wake_.takeWakes();
-    if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
-    if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
+    noteWakes(wakes);
     if (!got && timeout < 0 && wakes == 0) {
       // Without events the window cannot be served: end as if it was closed.
       std::cerr << "tamazkaze: the window's events failed (" << SDL_GetError() << ")\n";
@@ -182,14 +172,17 @@ class WindowSession {
     return got;
   }
 
+  void noteWakes(unsigned wakes) {
+    if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
+    if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
+  }
+
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       host_.close();
       running_ = false;
     } else if (wake_.handle(e)) {
-      const unsigned wakes = wake_.takeWakes();
-      if ((wakes & DisplayWake::kFrame) != 0) newFrame_ = true;
-      if ((wakes & DisplayWake::kEnded) != 0) running_ = false;
+      noteWakes(wake_.takeWakes());
     } else if (e.type == SDL_WINDOWEVENT) {
       onWindowEvent(e.window.event);
     } else if (e.type == SDL_KEYDOWN && windowKey(e.key.keysym)) {
@@ -320,16 +313,45 @@ class WindowSession {
   }
 
  private:
+  // The game's first picture goes up before the window's events are read
+  // (reading them takes round trips to the window system that would hold
+  // it back), as soon as the game thread has drawn it.
+  void showFirstPicture() {
+    if (!wake_.waitForWake(msUntilFirstPictureDue())) return;
+    noteWakes(wake_.takeWakes());
+    present();
+    if (running_) afterFirstPicture();
+  }
+
   // Once the game's first picture is on the screen, or it is late: then
-  // the window is drawn black meanwhile. Either way the gamepads are
-  // looked for from now on.
+  // the window is drawn black meanwhile. Then what the first picture need
+  // not wait for: the window's smallest size, pointer and icon, the sound
+  // device and the gamepads.
   void afterFirstPicture() {
     if (stats_.presented == 0) {
       if (std::chrono::steady_clock::now() < firstPictureDue_) return;
       window_.present(Picture{});
     }
     firstPictureShown_ = true;
+    window_.finishOpening();
+    window_.setIcon(options_.icon);
+    startSound();
     gamepads_ = SdlGamepads::start();
+  }
+
+  // Opens the sound device; until then the game's changes wait in the
+  // speaker's queue, in their places.
+  void startSound() {
+    soundStarted_ = true;
+    if (speaker_ == nullptr) return;
+    quietenSoundLibrary();
+    // Without the audio subsystem the device does not open, which start()
+    // tells.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!speaker_->start()) {
+      writeStandardErrorLine("no sound device: playing silently");
+      speaker_ = nullptr;
+    }
   }
   // How long a wait for events may last before afterFirstPicture() is
   // due; -1 once it has run.
@@ -364,6 +386,7 @@ class WindowSession {
   static constexpr std::chrono::milliseconds kFirstPictureAtTheLatest{100};
   std::unique_ptr<SdlGamepads> gamepads_;
   bool firstPictureShown_ = false;
+  bool soundStarted_ = false;
   std::chrono::steady_clock::time_point firstPictureDue_;
   ScreenshotFolder screenshots_;
   PresentLog presentLog_;
@@ -406,7 +429,6 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
     return exit_status::kNoWindow;
   }
   window->setScaling(options.scaling);
-  window->setIcon(options.icon);
   window->setPromptMask(std::move(options.promptMask));
   DisplayWake wake(window->sdlWindow(), SDL_RegisterEvents(1));
   SDL_StartTextInput();
@@ -415,7 +437,7 @@ int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game
   SteadyMachineClock clock;
   const Hundredths timeOfDay = options.startTimeOfDay.value_or(localTimeOfDay());
   std::unique_ptr<SdlSpeaker> speaker;
-  if (!options.mute) speaker = openSpeaker(clock);
+  if (!options.mute) speaker = SdlSpeaker::create(clock);
   RealTimeHost::SpeakerOut speakerOut;
   if (speaker) speakerOut = [s = speaker.get()](MachineTime at, std::uint32_t divisor) { s->change(at, divisor); };
   PosixFiles folderFiles;

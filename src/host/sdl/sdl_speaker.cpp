@@ -31,20 +31,37 @@ std::string describe(const SoundStats& s) {
   return line;
 }
 
+std::unique_ptr<SdlSpeaker> SdlSpeaker::create(const SteadyMachineClock& clock) {
+  return std::unique_ptr<SdlSpeaker>(new SdlSpeaker(clock));
+}
+
 std::unique_ptr<SdlSpeaker> SdlSpeaker::open(const SteadyMachineClock& clock) {
-  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock));
-  if (!speaker->openDevice()) return nullptr;
+  std::unique_ptr<SdlSpeaker> speaker = create(clock);
+  if (!speaker->start()) return nullptr;
+  return speaker;
+}
+
+bool SdlSpeaker::start() {
+  if (!openDevice()) {
+    std::lock_guard lock(mutex_);
+    state_ = Device::Failed;
+    pending_.clear();
+    return false;
+  }
   const MachineTime period = static_cast<MachineTime>(kBufferSamples) * kInputClockHz / kSampleRate;
   {
-    std::lock_guard lock(speaker->mutex_);
-    speaker->timing_.emplace(speaker->sampleRate_, period + kLeadMargin);
-    speaker->stats_.leadMs = cyclesToSeconds(period + kLeadMargin) * 1000;
-    speaker->stats_.bufferMs = cyclesToSeconds(period) * 1000;
-    speaker->state_ = Device::Open;
+    std::lock_guard lock(mutex_);
+    // The changes that came before take their places at the first
+    // callback, as after a reopening.
+    timing_.emplace(sampleRate_, period + kLeadMargin);
+    stats_.leadMs = cyclesToSeconds(period + kLeadMargin) * 1000;
+    stats_.bufferMs = cyclesToSeconds(period) * 1000;
+    state_ = Device::Open;
   }
-  SDL_PauseAudioDevice(speaker->device_, 0);
-  speaker->keeper_ = std::thread([s = speaker.get()] { s->keep(); });
-  return speaker;
+  // A machine held meanwhile keeps the device paused.
+  unpauseUnlessHeld();
+  keeper_ = std::thread([this] { keep(); });
+  return true;
 }
 
 bool SdlSpeaker::openDevice() {
@@ -85,6 +102,7 @@ void SdlSpeaker::wakeKeeper(Device wanted) {
 
 void SdlSpeaker::change(MachineTime at, std::uint32_t divisor) {
   std::lock_guard lock(mutex_);
+  if (state_ == Device::Failed) return;
   // The synthesiser would replace them too; doing it here keeps the queue
   // as short as the music's own.
   while (!pending_.empty() && pending_.back().at >= at) pending_.pop_back();

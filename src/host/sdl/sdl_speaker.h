@@ -52,8 +52,15 @@ std::string describe(const SoundStats& stats);
 
 class SdlSpeaker {
  public:
-  // Opens and starts the default sound device; nullptr when there is none.
-  // Needs SDL's audio subsystem.
+  // The speaker before its device opens: changes wait in their queue, in
+  // their places, until start() opens it, so the device can be opened once
+  // the window shows the game.
+  static std::unique_ptr<SdlSpeaker> create(const SteadyMachineClock& clock);
+  // Opens and starts the default sound device; false when there is none,
+  // and then the speaker stays silent. Needs SDL's audio subsystem. Called
+  // once, from the display thread.
+  bool start();
+  // create() and start() at once; nullptr when there is no device.
   static std::unique_ptr<SdlSpeaker> open(const SteadyMachineClock& clock);
   ~SdlSpeaker();
   SdlSpeaker(const SdlSpeaker&) = delete;
@@ -75,7 +82,7 @@ class SdlSpeaker {
   void setVolume(int percent) { volume_.store(percent, std::memory_order_relaxed); }
 
  private:
-  enum class Device { Open, Closing, Closed, Opening, Failed };
+  enum class Device { Unstarted, Open, Closing, Closed, Opening, Failed };
   struct Change {
     MachineTime at;  // machine time
     std::uint32_t divisor;
@@ -107,9 +114,9 @@ class SdlSpeaker {
   std::mutex pauseMutex_;  // before mutex_: one pause or unpause of the device at a time
   std::mutex mutex_;
   std::condition_variable keeperWake_;
-  Device state_ = Device::Closed;  // guarded by mutex_
-  bool quit_ = false;              // guarded by mutex_
-  bool held_ = false;              // guarded by mutex_
+  Device state_ = Device::Unstarted;  // guarded by mutex_
+  bool quit_ = false;                 // guarded by mutex_
+  bool held_ = false;                 // guarded by mutex_
   // Changes not yet given to the synthesiser. The music queue keeps them
   // far below the capacity; one beyond it is dropped.
   FixedQueue<Change, SpeakerSynth::kMaxChanges> pending_;  // guarded by mutex_

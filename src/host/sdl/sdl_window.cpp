@@ -27,20 +27,12 @@ constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 // (32-bit pixels).
 constexpr long kRequestPixels = static_cast<long>(X11SurfaceRects::kMostBytes / 4);
 
-// The largest whole multiple of 320 x 240 that fits the desktop (at least
-// 1); 0 when the desktop's size is not known.
-int largestScale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
+// The largest whole multiple of 320 x 240 that fits the desktop's usable
+// part (at least 1); 0 when its size is not known (`usable` empty).
+int largestScale(const SDL_Rect& usable) {
+  if (usable.w <= 0 || usable.h <= 0) return 0;
   const int byWidth = usable.w / kAspectWidth, byHeight = (usable.h - kFrameAllowance) / kAspectHeight;
   return std::max(1, std::min(byWidth, byHeight));
-}
-
-// The largest whole multiple of 320 x 240, up to three times, that fits the
-// desktop.
-int initialScale() {
-  const int largest = largestScale();
-  return largest == 0 ? 3 : std::min(largest, 3);
 }
 
 // Whether an OpenGL renderer draws on the processor (llvmpipe and the
@@ -94,7 +86,6 @@ bool SdlWindow::createWindow() {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_, windowedHeight_,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                                  (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, kAspectWidth, kAspectHeight);
   return window_ != nullptr;
 }
 
@@ -104,9 +95,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   // A game in a window: let the desktop keep compositing.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   const bool given = scale > 0;
-  if (scale <= 0) scale = initialScale();
+  // Asked for once: on X11 each asking is a round trip.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  const int largest = largestScale(usable);
+  // At most three times, as far as the desktop allows.
+  if (scale <= 0) scale = largest == 0 ? 3 : std::min(largest, 3);
   // A window larger than the desktop would open partly off the screen.
-  if (const int largest = largestScale(); largest > 0 && scale > largest) {
+  if (largest > 0 && scale > largest) {
     writeStandardErrorLine("--scale " + std::to_string(scale) + " does not fit the desktop: the window opens at " +
                            std::to_string(largest) + " (" + std::to_string(kAspectWidth * largest) + " x " +
                            std::to_string(kAspectHeight * largest) + ")");
@@ -114,7 +110,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   }
   self->windowedWidth_ = kAspectWidth * scale;
   self->windowedHeight_ = kAspectHeight * scale;
-  if (SDL_Rect usable{}; !given && width > 0 && height > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (!given && width > 0 && height > 0 && largest > 0) {
     self->windowedWidth_ = std::clamp(width, kAspectWidth, std::max(kAspectWidth, usable.w));
     self->windowedHeight_ = std::clamp(height, kAspectHeight, std::max(kAspectHeight, usable.h - kFrameAllowance));
   }
@@ -150,8 +146,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int scale, bool fullscreen, std::stri
   }
   if (!opened) return nullptr;
   SDL_ShowWindow(self->window_);
-  SDL_ShowCursor(SDL_DISABLE);
   return self;
+}
+
+void SdlWindow::finishOpening() {
+  SDL_SetWindowMinimumSize(window_, kAspectWidth, kAspectHeight);
+  SDL_ShowCursor(paused_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool SdlWindow::openRenderer(std::string& error) {
@@ -282,7 +282,15 @@ void SdlWindow::showSurface(bool whole) {
   displayConnectionUsed_ = false;
   if (whole) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    // The picture covers its place: only the bars around it are drawn
+    // black, so each pixel is written once.
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const int right = area.x + area.width, bottom = area.y + area.height;
+    for (const SDL_Rect& bar :
+         {SDL_Rect{0, 0, s->w, area.y}, SDL_Rect{0, bottom, s->w, s->h - bottom},
+          SDL_Rect{0, area.y, area.x, area.height}, SDL_Rect{right, area.y, s->w - right, area.height}}) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
+    }
     scaler_.scale(presented_, colors_, kWholePicture, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     const Uint32 ink = SDL_MapRGB(s->format, 255, 255, 255), paper = SDL_MapRGB(s->format, 0, 0, 0);

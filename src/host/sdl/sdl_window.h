@@ -42,12 +42,14 @@ class SdlWindow {
  public:
   // Opens the window, `scale` times 320 x 240 (0: the largest whole
   // multiple up to 3 that fits the desktop), on the whole screen when
-  // `fullscreen`; nullptr and a reason in `error` when it cannot. The
-  // pointer is hidden over it.
+  // `fullscreen`; nullptr and a reason in `error` when it cannot.
   // A `width` x `height` given (a kept size) is taken when `scale` is 0,
   // as far as it fits the desktop. Nothing is drawn in it before the first
   // present, which draws all of it.
   static std::unique_ptr<SdlWindow> open(int scale, bool fullscreen, std::string& error, int width = 0, int height = 0);
+  // What the first picture need not wait for, once it is up: the window's
+  // smallest size (320 x 240), and the pointer hidden over it.
+  void finishOpening();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
