@@ -54,9 +54,11 @@ struct Inputs {
   std::optional<Recording> recording;
 };
 
-// Reads the options, the script and the recording into `in`. Returns the
-// status to end with at once (help, version, a bad input), else nothing.
-std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
+// Reads the options, the script and the recording into `in`, starting to
+// load the window's module into `module` as soon as the options say a
+// window opens. Returns the status to end with at once (help, version, a
+// bad input), else nothing.
+std::optional<int> readInputs(int argc, char** argv, Inputs& in, std::optional<WindowModule>& module) {
   try {
     in.cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (in.cl.help) {
@@ -67,6 +69,8 @@ std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
       std::cout << "tamazkaze " << kVersion << "\n";
       return exit_status::kDone;
     }
+    // A window's module loads meanwhile, on a thread of its own.
+    if (!in.cl.headless && !in.cl.printPaths) module.emplace();
     if (!in.cl.scriptPath.empty()) {
       const std::string text = readScriptText(in.cl.scriptPath);
       in.script = parseScript(text, in.cl.scriptPath == "-" ? "standard input" : in.cl.scriptPath);
@@ -259,13 +263,11 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals, Window
 int run(int argc, char** argv) {
   const auto programStart = std::chrono::steady_clock::now();
   Inputs in;
-  if (const std::optional<int> end = readInputs(argc, argv, in)) return *end;
+  std::optional<WindowModule> module;
+  if (const std::optional<int> end = readInputs(argc, argv, in, module)) return *end;
   // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
   // window does.
   const StopSignals signals;
-  // A window's module loads meanwhile.
-  std::optional<WindowModule> module;
-  if (!in.cl.headless && !in.cl.printPaths) module.emplace();
   GameFiles files;
   if (const std::optional<int> end = chooseFiles(in, argc > 0 ? argv[0] : nullptr, files)) return *end;
   if (in.cl.headless) return runHeadless(in, files, signals);
