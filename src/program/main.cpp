@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "host/data_folders.h"
@@ -35,6 +33,7 @@
 #include "program/pause_prompt.h"
 #include "program/recording_reader.h"
 #include "program/script_file.h"
+#include "program/side_work.h"
 #include "program/window_run.h"
 #include "shell/run_game.h"
 #include "version.h"
@@ -285,15 +284,10 @@ int run(int argc, char** argv) {
     return runHeadless(in, files, *signals);
   }
   // For a window, all that goes on beside the loading of the window's
-  // module, which takes far longer, so nothing waits for it.
-  std::future<std::optional<int>> prepared;
-  try {
-    prepared = std::async(std::launch::async, prepare);
-  } catch (const std::system_error&) {
-    prepared = std::async(std::launch::deferred, prepare);  // no thread to spare: after the loading
-  }
-  WindowModule module;
-  if (const std::optional<int> end = prepared.get()) return *end;
+  // module, which takes far longer.
+  SideWork<std::optional<int>> prepared(prepare);
+  const WindowModule module;
+  if (const std::optional<int> end = prepared.result()) return *end;
   return recorded(runWindowed(in, files, *signals, module, programStart), files, *signals);
 }
 
