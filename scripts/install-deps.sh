@@ -9,7 +9,7 @@ set -euo pipefail
 
 # libfreetype-dev and fonts-pc only build the font table; the program runs
 # without them.
-build=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libfreetype-dev libpng-dev fonts-pc nettle-dev)
+build=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev libfreetype-dev libpng-dev fonts-pc nettle-dev)
 # The hall of fame's server: HTTP (Boost.Beast), JSON, SQLite and PostgreSQL.
 hall=(libboost-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev)
 # The tests, the benchmarks, the window test's X tools, the validators of

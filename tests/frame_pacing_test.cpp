@@ -64,6 +64,9 @@ class PacingWatch final : public ForwardingHost {
   void handed() {
     Picture shown;
     ASSERT_TRUE(host_.takeFrame(shown));
+    // Handed over as drawn: the host looks only where the game marked its
+    // drawing, and that is everywhere it drew.
+    EXPECT_TRUE(shown.pixels == picture_->pixels) << "the picture handed over is not the one drawn";
     // Where machine time has come in the wait: at rest, where the game is;
     // after a sleep, where the clock is, up to the deadline.
     const MachineTime at = std::max(host_.now(), std::min(clock_.now(), waitDeadline_));

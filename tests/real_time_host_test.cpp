@@ -95,6 +95,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
 
   // Drawing and polling the keyboard hands nothing over: a step half drawn
   // is never presented.
+  markDrawn(drawn, 0, 0);
   drawn.pixels[0] = 1;
   ++drawn.version;
   host.takeKeys(keys);
@@ -109,6 +110,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   // A second change in the same frame waits for the next frame. A wait
   // that ends in that frame leaves it to the game's next rest there, so it
   // goes out with what the game draws as it wakes, not in that one's place.
+  markDrawn(drawn, 0, 0);
   drawn.pixels[0] = 2;
   ++drawn.version;
   host.waitUntil(millisecondsToCycles(2), keys);
@@ -119,6 +121,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
   host.waitUntil(frameStart(1) + 1 + FramePacer::kShortestSleep, keys);
   EXPECT_EQ(host.now(), frameStart(1) + 1 + FramePacer::kShortestSleep);
   EXPECT_FALSE(host.takeFrame(shown));
+  markDrawn(drawn, 0, 0);
   drawn.pixels[1] = 3;
   ++drawn.version;
   host.waitUntil(frameStart(1) + 1000, keys);
@@ -128,6 +131,7 @@ TEST(RealTimeHost, PicturesGoToTheDisplayWhenTheGameWaitsAtMostOnePerFrame) {
 
   // A change that waits through a wait lasting past the next frame goes
   // out at that frame's start, inside the wait.
+  markDrawn(drawn, 0, 0);
   drawn.pixels[0] = 4;
   ++drawn.version;
   host.waitUntil(frameStart(3) + 1, keys);
@@ -152,6 +156,8 @@ TEST(RealTimeHost, TheDisplaysCopyFollowsEveryFrameFromTheChangesAlone) {
   std::vector<KeyPress> keys;
   std::vector<PictureRect> changed;
   const auto draw = [&](std::size_t at, std::uint8_t v) {
+    const int row = static_cast<int>(at / kScreenWidth);
+    markDrawn(drawn, row, row);
     drawn.pixels[at] = v;
     ++drawn.version;
   };

@@ -55,6 +55,22 @@ TEST(PictureChanges, EqualRunsInRowsBelowEachOtherMakeOneRectangleAndAPaletteCha
   EXPECT_EQ(found, (std::vector<PictureRect>{kWholePicture}));
 }
 
+TEST(PictureChanges, SinceACopyOnlyTheBandsMarkedDrawnOnAfterItAreLookedAt) {
+  Picture next;
+  markDrawn(next, 0, kScreenHeight - 1);  // drawn on at version 0
+  next.version = 5;
+  const Picture shown = next;
+  markDrawn(next, 20, 20);
+  set(next, 13, 21, 1);   // marked: found
+  set(next, 100, 90, 1);  // not marked: not looked at
+  ++next.version;
+  std::vector<PictureRect> found;
+  findChangesSince(shown, next, found);
+  EXPECT_EQ(found, (std::vector<PictureRect>{{8, 16, 8, 8}}));
+  findChanges(shown, next, found);
+  EXPECT_EQ(found, (std::vector<PictureRect>{{8, 16, 8, 8}, {96, 88, 8, 8}}));
+}
+
 // The picture pixel under an output pixel's centre.
 int sourceOf(int d, int source, int output) { return (2 * d + 1) * source / (2 * output); }
 

@@ -132,7 +132,26 @@ if await_window; then
 fi
 cleanup
 
-# 3. SIGTERM ends the game as closing the window does, at once, with the
+# 3. What is drawn part by part as the picture changes is what a whole
+#    redraw draws: after the highlight moved, the window is the same to the
+#    pixel once it was unmapped and mapped again, which draws it all anew.
+"$game" --mute --no-focus-pause >parts.out 2>parts.err &
+pid=$!
+if await_window; then
+  sleep 1.5
+  xdotool windowfocus --sync "$win" key Down Down Up
+  sleep 1.5
+  shot parts
+  check_menu parts "$options_row" "$start_row"
+  xdotool windowunmap --sync "$win" windowmap --sync "$win"
+  sleep 1.5
+  shot whole
+  differing=$(compare -metric AE parts-window.png whole-window.png null: 2>&1)
+  [[ "$differing" == 0 ]] || fail "drawn in parts: $differing pixels differ from the window drawn whole"
+fi
+cleanup
+
+# 4. SIGTERM ends the game as closing the window does, at once, with the
 #    shell's status for the signal, 143.
 "$game" --mute >closed.out 2>closed.err &
 pid=$!

@@ -18,6 +18,9 @@ namespace tmz {
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;
+// The picture's rows in bands of eight, for telling where it was drawn on.
+inline constexpr int kBandRows = 8;
+inline constexpr int kBands = kScreenHeight / kBandRows;
 
 // What the display shows: palette indices and the 6-bit palette.
 struct Picture {
@@ -25,7 +28,18 @@ struct Picture {
   std::array<std::uint8_t, 256 * 3> palette{};  // red, green, blue, 0..63
   // Goes up with every change, so a host can tell a new picture.
   std::uint64_t version = 0;
+  // Per band of rows, a version no copy made before the band was last
+  // drawn on has reached: whatever draws marks the rows (markDrawn), so a
+  // copy of version v differs from the picture only in bands above v.
+  std::array<std::uint64_t, kBands> bandVersions{};
 };
+
+// Marks rows top..bottom (on the screen) of `picture` as drawn on.
+inline void markDrawn(Picture& picture, int top, int bottom) {
+  for (int band = top / kBandRows; band <= bottom / kBandRows; ++band) {
+    picture.bandVersions[static_cast<std::size_t>(band)] = picture.version + 1;
+  }
+}
 
 // Expands a 6-bit DAC component to 8 bits, as a VGA monitor shows it.
 constexpr std::uint8_t expandComponent(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }

@@ -17,6 +17,11 @@ namespace {
 constexpr int kWindowLastRow = 24;  // rows 1..24 scroll; row 25 never does
 
 std::uint8_t* pixelRow(Pc& pc, int y) { return &pc.display.pixels[static_cast<std::size_t>(y) * kScreenWidth]; }
+// Rows top..bottom, about to be drawn on.
+std::uint8_t* drawnRows(Pc& pc, int top, int bottom) {
+  markDrawn(pc.display, top, bottom);
+  return pixelRow(pc, top);
+}
 
 void changed(Pc& pc) { ++pc.display.version; }
 
@@ -34,7 +39,7 @@ void resetPen(Pc& pc) {
 // Scrolls the text window (rows 1..24) up by one row.
 void scrollTextWindow(Pc& pc) {
   constexpr int rowBytes = 8 * kScreenWidth;
-  std::uint8_t* top = pixelRow(pc, 0);
+  std::uint8_t* top = drawnRows(pc, 0, 8 * kWindowLastRow - 1);
   std::memmove(top, top + rowBytes, static_cast<std::size_t>(rowBytes) * (kWindowLastRow - 1));
   std::memset(pixelRow(pc, 8 * (kWindowLastRow - 1)), 0, rowBytes);
   changed(pc);
@@ -55,6 +60,7 @@ void drawGlyph(Pc& pc, std::uint8_t code) {
   const auto& glyph = pc.font[code];
   const int x0 = 8 * (pc.text.column - 1);
   const int y0 = 8 * (pc.text.row - 1);
+  markDrawn(pc.display, y0, y0 + 7);
   for (int dy = 0; dy < 8; ++dy) {
     std::uint8_t* p = pixelRow(pc, y0 + dy) + x0;
     for (int dx = 0; dx < 8; ++dx) p[dx] = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) ? pc.text.color : 0;
@@ -64,7 +70,7 @@ void drawGlyph(Pc& pc, std::uint8_t code) {
 }
 
 void clearTextWindow(Pc& pc) {
-  std::memset(pixelRow(pc, 0), 0, static_cast<std::size_t>(8 * kWindowLastRow) * kScreenWidth);
+  std::memset(drawnRows(pc, 0, 8 * kWindowLastRow - 1), 0, static_cast<std::size_t>(8 * kWindowLastRow) * kScreenWidth);
   changed(pc);
   pc.text.row = 1;
   pc.text.column = 1;
@@ -116,6 +122,7 @@ int nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void openScreen(Pc& pc) {
   pollEvents(pc);
+  markDrawn(pc.display, 0, kScreenHeight - 1);
   pc.display.pixels.fill(0);
   pc.display.palette = defaultPalette();
   changed(pc);
@@ -126,6 +133,7 @@ void openScreen(Pc& pc) {
 
 void clearScreen(Pc& pc) {
   pollEvents(pc);
+  markDrawn(pc.display, 0, kScreenHeight - 1);
   pc.display.pixels.fill(0);
   changed(pc);
   pc.text.row = 1;
@@ -180,6 +188,7 @@ void fillBox(Pc& pc, float x1f, float y1f, float x2f, float y2f, int color) {
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
   if (left <= right && top <= bottom) {
+    markDrawn(pc.display, top, bottom);
     for (int y = top; y <= bottom; ++y) {
       std::memset(pixelRow(pc, y) + left, static_cast<std::uint8_t>(color), static_cast<std::size_t>(right - left + 1));
     }

@@ -34,6 +34,7 @@ bool drawTurtleLine(Picture& picture, int x1, int y1, int x2, int y2, std::uint8
   bool drawn = false;
   auto plot = [&](int x, int y) {
     if (!onScreen(x, y)) return;
+    markDrawn(picture, y, y);
     picture.pixels[offset(x, y)] = color;
     drawn = true;
   };
@@ -114,6 +115,7 @@ bool paintTurtleFill(Picture& picture, int x, int y, std::uint8_t fill, std::uin
     int left = seed.x, right = seed.x;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kW - 1 && open(right + 1, sy)) ++right;
+    markDrawn(picture, sy, sy);
     for (int cx = left; cx <= right; ++cx) {
       px[offset(cx, sy)] = fill;
       if (done) done->set(offset(cx, sy));

@@ -52,12 +52,19 @@ PictureRect NearestScaler::outputOf(const PictureRect& r) const {
 
 void NearestScaler::scale(const Picture& picture, const OutputColors& colors, const PictureRect& r, std::uint32_t* out,
                           int pitch) const {
-  const int left = firstColumn_[static_cast<std::size_t>(r.x)];
-  const auto width = static_cast<std::size_t>(firstColumn_[static_cast<std::size_t>(r.x + r.w)] - left);
+  const PictureRect o = outputOf(r);
+  scaleTo(picture, colors, r, out + static_cast<std::ptrdiff_t>(o.y) * pitch + o.x, pitch);
+}
+
+void NearestScaler::scaleTo(const Picture& picture, const OutputColors& colors, const PictureRect& r,
+                            std::uint32_t* topLeft, int pitch) const {
+  const auto width = static_cast<std::size_t>(firstColumn_[static_cast<std::size_t>(r.x + r.w)] -
+                                              firstColumn_[static_cast<std::size_t>(r.x)]);
+  const int firstTop = firstRow_[static_cast<std::size_t>(r.y)];
   for (int sy = r.y; sy < r.y + r.h; ++sy) {
     const int top = firstRow_[static_cast<std::size_t>(sy)], bottom = firstRow_[static_cast<std::size_t>(sy) + 1];
     if (top == bottom) continue;  // a picture row that no output row shows
-    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y_ + top) * pitch + x_ + left;
+    std::uint32_t* row = topLeft + static_cast<std::ptrdiff_t>(top - firstTop) * pitch;
     const std::uint8_t* source = &picture.pixels[static_cast<std::size_t>(sy) * kScreenWidth];
     switch (uniformWidth_) {
       case 1: expandRow<1>(source + r.x, r.w, colors, row); break;
@@ -72,8 +79,8 @@ void NearestScaler::scale(const Picture& picture, const OutputColors& colors, co
         }
       }
     }
-    for (int dy = top + 1; dy < bottom; ++dy) {
-      std::memcpy(out + static_cast<std::ptrdiff_t>(y_ + dy) * pitch + x_ + left, row, width * sizeof(std::uint32_t));
+    for (int dy = 1; dy < bottom - top; ++dy) {
+      std::memcpy(row + static_cast<std::ptrdiff_t>(dy) * pitch, row, width * sizeof(std::uint32_t));
     }
   }
 }

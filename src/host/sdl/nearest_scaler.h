@@ -29,6 +29,10 @@ class NearestScaler {
   // Writes picture rectangle `r`, scaled, into `out` (pitch in pixels).
   void scale(const Picture& picture, const OutputColors& colors, const PictureRect& r, std::uint32_t* out,
              int pitch) const;
+  // The same into an output of its own that holds outputOf(r) alone, its
+  // top left pixel at `topLeft`.
+  void scaleTo(const Picture& picture, const OutputColors& colors, const PictureRect& r, std::uint32_t* topLeft,
+               int pitch) const;
 
  private:
   int x_ = 0, y_ = 0;

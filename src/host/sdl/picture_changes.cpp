@@ -9,7 +9,7 @@
 namespace tmz {
 namespace {
 
-constexpr int kTile = 8;
+constexpr int kTile = kBandRows;
 constexpr int kTileColumns = kScreenWidth / kTile;
 constexpr int kTileRows = kScreenHeight / kTile;
 
@@ -47,9 +47,10 @@ PictureRect boundingBox(const std::vector<PictureRect>& rects) {
   return box;
 }
 
-}  // namespace
-
-void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects) {
+// The changes in the tile rows `looked` says may have changed.
+template <typename Looked>
+void findIn(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects,
+            Looked looked) {
   out.clear();
   if (shown.palette != next.palette) {
     out.push_back(kWholePicture);
@@ -60,7 +61,7 @@ void findChanges(const Picture& shown, const Picture& next, std::vector<PictureR
   std::array<std::size_t, kTileColumns> openAt{};  // index into out + 1 of the rect ending above, by run start
   for (int row = 0; row < kTileRows; ++row) {
     std::array<std::size_t, kTileColumns> openHere{};
-    const std::uint64_t changed = changedTiles(shown, next, row);
+    const std::uint64_t changed = looked(row) ? changedTiles(shown, next, row) : 0;
     for (int column = 0; changed != 0 && column < kTileColumns;) {
       if (!has(changed, column)) {
         ++column;
@@ -81,6 +82,17 @@ void findChanges(const Picture& shown, const Picture& next, std::vector<PictureR
     openAt = openHere;
   }
   if (out.size() > maxRects) out.assign(1, boundingBox(out));
+}
+
+}  // namespace
+
+void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects) {
+  findIn(shown, next, out, maxRects, [](int) { return true; });
+}
+
+void findChangesSince(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects) {
+  findIn(shown, next, out, maxRects,
+         [&](int row) { return next.bandVersions[static_cast<std::size_t>(row)] > shown.version; });
 }
 
 void copyRects(const Picture& from, const std::vector<PictureRect>& rects, Picture& to) {

@@ -22,6 +22,11 @@ inline constexpr PictureRect kWholePicture{0, 0, kScreenWidth, kScreenHeight};
 // nothing did). More than `maxRects` rectangles become their bounding box.
 void findChanges(const Picture& shown, const Picture& next, std::vector<PictureRect>& out, std::size_t maxRects = 16);
 
+// The same where `shown` is `next` as it was at shown.version: only the
+// bands of rows marked drawn on since then are looked at.
+void findChangesSince(const Picture& shown, const Picture& next, std::vector<PictureRect>& out,
+                      std::size_t maxRects = 16);
+
 // Makes `to` the picture `from` where `rects` cover every difference
 // between them: those parts, the palette and the version.
 void copyRects(const Picture& from, const std::vector<PictureRect>& rects, Picture& to);

@@ -194,7 +194,7 @@ void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
 void RealTimeHost::publish(MachineTime t) {
   if (picture_ == nullptr || !pacer_.due(*picture_, t)) return;
   // Only what changed is copied, and the display is told what that was.
-  findChanges(published_, *picture_, found_);
+  findChangesSince(published_, *picture_, found_);
   {
     std::lock_guard lock(pictureMutex_);
     copyRects(*picture_, found_, published_);

@@ -22,9 +22,10 @@ constexpr const char* kPausedTitle = "TAMAZKAZE (paused)";
 // The paused frame's brightness, of 255.
 constexpr Uint8 kPausedBrightness = 96;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
-// Output pixels up to which changed rectangles go to X without a round
-// trip, not through SDL: as many as X11SurfaceRects sends through its ring
-// at once (32-bit pixels).
+// Output pixels up to which changed rectangles that cannot go through
+// shared memory go to X in requests of their own, without a round trip,
+// not through SDL: as many as a rectangle may take of the shared memory
+// (32-bit pixels).
 constexpr long kRequestPixels = static_cast<long>(X11SurfaceRects::kMostBytes / 4);
 
 // The largest whole multiple of 320 x 240 that fits the desktop's usable
@@ -282,10 +283,9 @@ void SdlWindow::showSurface(bool whole) {
     whole = whole || colorsPaused_ != paused_;
     colorsPaused_ = paused_;
   }
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-  auto* pixels = static_cast<std::uint32_t*>(s->pixels);
-  const int pitch = s->pitch / 4;
+  displayConnectionUsed_ = false;
   if (whole) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     // The picture covers its place: only the bars around it are drawn
     // black, so each pixel is written once.
     const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
@@ -295,28 +295,62 @@ void SdlWindow::showSurface(bool whole) {
           SDL_Rect{0, area.y, area.x, area.height}, SDL_Rect{right, area.y, s->w - right, area.height}}) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
     }
-    scaler_.scale(presented_, colors_, kWholePicture, pixels, pitch);
+    scaler_.scale(presented_, colors_, kWholePicture, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     const Uint32 ink = SDL_MapRGB(s->format, 255, 255, 255), paper = SDL_MapRGB(s->format, 0, 0, 0);
     drawPrompt(area, [&](const SDL_Rect& r, bool text) { SDL_FillRect(s, &r, text ? ink : paper); });
-    SDL_UpdateWindowSurface(window_);
+    sendThroughSdl(nullptr);
     return;
   }
+  // Each changed part is scaled straight into the shared memory X reads,
+  // where it can go that way; the window surface is drawn only where SDL
+  // or a request carrying the pixels sends it. So the surface is right
+  // wherever it is sent, and the whole of it is drawn before it is sent
+  // whole.
+  throughSurface_.clear();
+  bool put = false;
+  for (const PictureRect& r : changes_) {
+    const PictureRect o = scaler_.outputOf(r);
+    if (o.w <= 0 || o.h <= 0) continue;
+    std::uint32_t* room = x11Rects_ ? x11Rects_->room(o.w, o.h) : nullptr;
+    if (room == nullptr) {
+      throughSurface_.push_back(r);
+      continue;
+    }
+    scaler_.scaleTo(presented_, colors_, r, room, o.w);
+    x11Rects_->put(o.x, o.y);
+    put = true;
+  }
+  if (put) x11Rects_->flush();
+  if (throughSurface_.empty()) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
   outputRects_.clear();
   long pixelsSent = 0;
-  for (const PictureRect& r : changes_) {
-    scaler_.scale(presented_, colors_, r, pixels, pitch);
+  for (const PictureRect& r : throughSurface_) {
+    scaler_.scale(presented_, colors_, r, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4);
     const PictureRect o = scaler_.outputOf(r);
-    if (o.w > 0 && o.h > 0) outputRects_.push_back({o.x, o.y, o.w, o.h});
+    outputRects_.push_back({o.x, o.y, o.w, o.h});
     pixelsSent += static_cast<long>(o.w) * o.h;
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (outputRects_.empty()) return;
+  displayConnectionUsed_ = true;
   // Much of the window goes through SDL, round trip and all.
   if (x11Rects_ && pixelsSent <= kRequestPixels) {
     x11Rects_->send(s, outputRects_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, outputRects_.data(), static_cast<int>(outputRects_.size()));
+    sendThroughSdl(&outputRects_);
+  }
+}
+
+void SdlWindow::sendThroughSdl(const std::vector<SDL_Rect>* rects) {
+  // What went through the shared memory is drawn first, and SDL's update
+  // over it.
+  if (x11Rects_) x11Rects_->sync();
+  displayConnectionUsed_ = true;
+  if (rects == nullptr) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects->data(), static_cast<int>(rects->size()));
   }
 }
 

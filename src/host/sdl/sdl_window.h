@@ -111,7 +111,9 @@ class SdlWindow {
   bool presentsFromAnyThread() const { return renderer_ == nullptr && x11Rects_ != nullptr; }
   // Whether the window system's events have been read off its connection
   // and wait to be handled (presenting may read them).
-  bool windowSystemEventsRead() const { return x11Rects_ != nullptr && x11Rects_->eventsRead(); }
+  bool windowSystemEventsRead() const {
+    return displayConnectionUsed_ && x11Rects_ != nullptr && x11Rects_->eventsRead();
+  }
 
   // "window surface" or the renderer's name.
   std::string pathName() const;
@@ -124,6 +126,8 @@ class SdlWindow {
   bool openRenderer(std::string& error);
   bool openSurface(std::string& error);
   void showSurface(bool whole);
+  // Sends the window surface's `rects` (nullptr: all of it) through SDL.
+  void sendThroughSdl(const std::vector<SDL_Rect>* rects);
   void showRenderer();
   // The renderer path: presents now when a refresh has passed since the
   // last present, else leaves the picture waiting.
@@ -161,6 +165,9 @@ class SdlWindow {
   bool colorsPaused_ = false;
   NearestScaler scaler_;
   std::vector<SDL_Rect> outputRects_;
+  std::vector<PictureRect> throughSurface_;  // the changes that go from the surface
+  // Whether the last present talked to X on SDL's connection.
+  bool displayConnectionUsed_ = false;
   // On X11: changed rectangles go to the server without a round trip.
   std::unique_ptr<X11SurfaceRects> x11Rects_;
 

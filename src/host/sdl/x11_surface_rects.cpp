@@ -3,16 +3,20 @@
 
 #include <SDL_syswm.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(TMZ_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #define TMZ_X11_RECTS 1
-#if defined(TMZ_HAVE_XSHM)
-#include <X11/extensions/XShm.h>
+#if defined(TMZ_HAVE_XCB_SHM)
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 #endif
 #endif
 
@@ -20,18 +24,124 @@ namespace tmz {
 
 #if defined(TMZ_X11_RECTS)
 
+#if defined(TMZ_HAVE_XCB_SHM)
 namespace {
 
-#if defined(TMZ_HAVE_XSHM)
-// Whether an X error came while trying the shared memory out.
-bool shmFailed = false;
-int noteShmError(Display*, XErrorEvent*) {
-  shmFailed = true;
-  return 0;
-}
-#endif
+// The ring on a connection of its own to the same server.
+class SharedRing {
+ public:
+  // Connects to `displayName` and shares a segment with the server, to draw
+  // on `window` (of depth `depth`); false where it cannot.
+  bool open(const std::string& displayName, std::uint32_t window, std::uint8_t depth) {
+    window_ = window;
+    depth_ = depth;
+    xcb_ = xcb_connect(displayName.c_str(), nullptr);
+    if (xcb_connection_has_error(xcb_) != 0) return false;
+    xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(xcb_, xcb_shm_query_version(xcb_), nullptr);
+    if (version == nullptr) return false;
+    std::free(version);
+    const int id = shmget(IPC_PRIVATE, X11SurfaceRects::kRingBytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+      shmctl(id, IPC_RMID, nullptr);
+      return false;
+    }
+    ring_ = static_cast<std::uint8_t*>(at);
+    segment_ = xcb_generate_id(xcb_);
+    xcb_generic_error_t* refused = xcb_request_check(xcb_, xcb_shm_attach_checked(xcb_, segment_, id, 1));
+    // Gone once both sides let go of it, however the program ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (refused != nullptr) {
+      std::free(refused);
+      return false;
+    }
+    // No exposure events for the requests: nothing is to come back.
+    gc_ = xcb_generate_id(xcb_);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(xcb_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return true;
+  }
+
+  // The server frees what the connection made when it ends.
+  ~SharedRing() {
+    if (xcb_ != nullptr) xcb_disconnect(xcb_);
+    if (ring_ != nullptr) shmdt(ring_);
+  }
+
+  std::uint32_t* room(int w, int h) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (bytes > kHalf || failed_) return nullptr;
+    if (at_ + bytes > kHalf) {
+      // Leaving this half: what is answered after the requests that read
+      // it tells when it may be written again. Entering the other: its
+      // own answer has come (long ago, as a rule).
+      fences_[half_] = xcb_get_input_focus(xcb_);
+      fenced_[half_] = true;
+      half_ ^= 1U;
+      at_ = 0;
+      if (fenced_[half_]) {
+        std::free(xcb_get_input_focus_reply(xcb_, fences_[half_], nullptr));
+        fenced_[half_] = false;
+        dropErrors();
+      }
+    }
+    width_ = w;
+    height_ = h;
+    // Each rectangle's place is 32-bit aligned, as the server reads it.
+    return reinterpret_cast<std::uint32_t*>(ring_ + half_ * kHalf + at_);
+  }
+
+  void put(int x, int y) {
+    const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    const auto w = static_cast<std::uint16_t>(width_), h = static_cast<std::uint16_t>(height_);
+    xcb_shm_put_image(xcb_, window_, gc_, w, h, 0, 0, w, h, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(half_ * kHalf + at_));
+    // Each rectangle starts on a cache line of its own.
+    at_ += (bytes + 63) & ~std::size_t{63};
+    unsynced_ = true;
+  }
+
+  void flush() {
+    xcb_flush(xcb_);
+    dropErrors();
+    // A broken connection takes no more rectangles; SDL draws them.
+    if (xcb_connection_has_error(xcb_) != 0) failed_ = true;
+  }
+
+  void sync() {
+    if (!unsynced_ || failed_) return;
+    std::free(xcb_get_input_focus_reply(xcb_, xcb_get_input_focus(xcb_), nullptr));
+    dropErrors();
+    unsynced_ = false;
+  }
+
+ private:
+  static constexpr std::size_t kHalf = X11SurfaceRects::kRingBytes / 2;
+
+  // The errors of requests that wanted no reply (a window gone as the
+  // program ends) come as events: read already, dropped here unseen.
+  void dropErrors() {
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(xcb_)) std::free(e);
+  }
+
+  xcb_connection_t* xcb_ = nullptr;
+  std::uint32_t window_ = 0;
+  std::uint8_t depth_ = 0;
+  std::uint8_t* ring_ = nullptr;
+  xcb_shm_seg_t segment_ = 0;
+  xcb_gcontext_t gc_ = 0;
+  unsigned half_ = 0;
+  std::size_t at_ = 0;  // the next place in the half
+  std::array<xcb_get_input_focus_cookie_t, 2> fences_{};
+  std::array<bool, 2> fenced_{};
+  int width_ = 0, height_ = 0;  // of the rectangle room() gave
+  bool unsynced_ = false;
+  bool failed_ = false;
+};
 
 }  // namespace
+#endif
 
 struct X11SurfaceRects::Connection {
   Display* display = nullptr;
@@ -44,13 +154,22 @@ struct X11SurfaceRects::Connection {
   XImage* image = nullptr;
   void* pixels = nullptr;
   int width = 0, height = 0, pitch = 0;
-#if defined(TMZ_HAVE_XSHM)
-  // With it: the ring, and an image whose place and size each rectangle
-  // sets.
-  XShmSegmentInfo shm{};
-  bool shmAttached = false;
-  XImage* shmImage = nullptr;
-  std::size_t ringAt = 0;
+#if defined(TMZ_HAVE_XCB_SHM)
+  bool ringTried = false;
+  std::unique_ptr<SharedRing> ring;
+
+  SharedRing* sharedRing() {
+    if (!ringTried) {
+      ringTried = true;
+      // Only a server reached through a local socket is on this machine.
+      const char* name = DisplayString(display);
+      if (name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0)) {
+        ring = std::make_unique<SharedRing>();
+        if (!ring->open(name, static_cast<std::uint32_t>(window), static_cast<std::uint8_t>(depth))) ring.reset();
+      }
+    }
+    return ring.get();
+  }
 #endif
 
   // Puts the rectangle's pixels into the request itself.
@@ -79,78 +198,6 @@ struct X11SurfaceRects::Connection {
     XDestroyImage(image);
     image = nullptr;
   }
-
-#if defined(TMZ_HAVE_XSHM)
-  // Attaches a segment of the ring's size, when the server shares memory
-  // with this process.
-  void shareMemory() {
-    // Only a server reached through a local socket is on this machine.
-    const char* name = DisplayString(display);
-    if (name == nullptr || (name[0] != ':' && std::strncmp(name, "unix:", 5) != 0)) return;
-    if (XShmQueryExtension(display) == 0) return;
-    shm.shmid = shmget(IPC_PRIVATE, kRingBytes, IPC_CREAT | 0600);
-    if (shm.shmid < 0) return;
-    shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-    if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
-      shmctl(shm.shmid, IPC_RMID, nullptr);
-      shm.shmaddr = nullptr;
-      return;
-    }
-    shm.readOnly = True;
-    // A server on another machine refuses the segment with an error, which
-    // is caught here rather than ending the program.
-    XSync(display, False);
-    shmFailed = false;
-    XErrorHandler before = XSetErrorHandler(noteShmError);
-    const bool attached = XShmAttach(display, &shm) != 0;
-    XSync(display, False);
-    XSetErrorHandler(before);
-    // Gone once both sides let go of it, however the program ends.
-    shmctl(shm.shmid, IPC_RMID, nullptr);
-    if (attached && !shmFailed) {
-      shmImage = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, shm.shmaddr, &shm, 1, 1);
-    }
-    shmAttached = attached && !shmFailed;
-    if (shmImage == nullptr) {
-      if (shmAttached) XShmDetach(display, &shm);
-      shmAttached = false;
-      shmdt(shm.shmaddr);
-      shm.shmaddr = nullptr;
-    }
-  }
-
-  void dropSharedMemory() {
-    if (shmImage == nullptr) return;
-    shmImage->data = nullptr;
-    XDestroyImage(shmImage);
-    XShmDetach(display, &shm);
-    XSync(display, False);
-    shmdt(shm.shmaddr);
-  }
-
-  // Copies the rectangle out of the surface into the ring and names it in
-  // a request.
-  void sendShared(SDL_Surface* surface, const SDL_Rect& r) {
-    const std::size_t rowBytes = static_cast<std::size_t>(r.w) * 4;
-    const std::size_t bytes = rowBytes * static_cast<std::size_t>(r.h);
-    if (ringAt + bytes > kRingBytes) ringAt = 0;
-    char* to = shm.shmaddr + ringAt;
-    const auto* from = static_cast<const char*>(surface->pixels) + static_cast<std::size_t>(r.y) * surface->pitch +
-                       static_cast<std::size_t>(r.x) * 4;
-    for (int y = 0; y < r.h; ++y) {
-      std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, from + static_cast<std::size_t>(y) * surface->pitch,
-                  rowBytes);
-    }
-    shmImage->data = to;
-    shmImage->width = r.w;
-    shmImage->height = r.h;
-    shmImage->bytes_per_line = static_cast<int>(rowBytes);
-    XShmPutImage(display, window, gc, shmImage, 0, 0, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
-                 False);
-    // Each rectangle starts on a cache line of its own.
-    ringAt += (bytes + 63) & ~std::size_t{63};
-  }
-#endif
 };
 
 std::unique_ptr<X11SurfaceRects> X11SurfaceRects::open(SDL_Window* window) {
@@ -178,9 +225,6 @@ std::unique_ptr<X11SurfaceRects> X11SurfaceRects::open(SDL_Window* window) {
   if (!thirtyTwo) return nullptr;
   c->gc = XCreateGC(c->display, c->window, 0, nullptr);
   if (c->gc == nullptr) return nullptr;
-#if defined(TMZ_HAVE_XSHM)
-  c->shareMemory();
-#endif
   return std::unique_ptr<X11SurfaceRects>(new X11SurfaceRects(std::move(c)));
 }
 
@@ -188,32 +232,31 @@ X11SurfaceRects::X11SurfaceRects(std::unique_ptr<Connection> c) : c_(std::move(c
 
 X11SurfaceRects::~X11SurfaceRects() {
   c_->dropImage();
-#if defined(TMZ_HAVE_XSHM)
-  c_->dropSharedMemory();
-#endif
   XFreeGC(c_->display, c_->gc);
 }
 
-bool X11SurfaceRects::sharesMemory() const {
-#if defined(TMZ_HAVE_XSHM)
-  return c_->shmImage != nullptr;
-#else
-  return false;
-#endif
+#if defined(TMZ_HAVE_XCB_SHM)
+std::uint32_t* X11SurfaceRects::room(int w, int h) {
+  SharedRing* ring = c_->sharedRing();
+  return ring != nullptr ? ring->room(w, h) : nullptr;
 }
+void X11SurfaceRects::put(int x, int y) { c_->ring->put(x, y); }
+void X11SurfaceRects::flush() {
+  if (c_->ring) c_->ring->flush();
+}
+void X11SurfaceRects::sync() {
+  if (c_->ring) c_->ring->sync();
+}
+#else
+std::uint32_t* X11SurfaceRects::room(int, int) { return nullptr; }
+void X11SurfaceRects::put(int, int) {}
+void X11SurfaceRects::flush() {}
+void X11SurfaceRects::sync() {}
+#endif
 
 void X11SurfaceRects::send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-  Connection& c = *c_;
-  for (const SDL_Rect& r : rects) {
-#if defined(TMZ_HAVE_XSHM)
-    if (c.shmImage != nullptr && static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4 <= kMostBytes) {
-      c.sendShared(surface, r);
-      continue;
-    }
-#endif
-    c.sendInRequest(surface, r);
-  }
-  XFlush(c.display);
+  for (const SDL_Rect& r : rects) c_->sendInRequest(surface, r);
+  XFlush(c_->display);
 }
 
 bool X11SurfaceRects::eventsRead() const { return XEventsQueued(c_->display, QueuedAfterReading) > 0; }
@@ -224,9 +267,12 @@ struct X11SurfaceRects::Connection {};
 std::unique_ptr<X11SurfaceRects> X11SurfaceRects::open(SDL_Window*) { return nullptr; }
 X11SurfaceRects::X11SurfaceRects(std::unique_ptr<Connection> c) : c_(std::move(c)) {}
 X11SurfaceRects::~X11SurfaceRects() = default;
+std::uint32_t* X11SurfaceRects::room(int, int) { return nullptr; }
+void X11SurfaceRects::put(int, int) {}
+void X11SurfaceRects::flush() {}
+void X11SurfaceRects::sync() {}
 void X11SurfaceRects::send(SDL_Surface*, const std::vector<SDL_Rect>&) {}
 bool X11SurfaceRects::eventsRead() const { return false; }
-bool X11SurfaceRects::sharesMemory() const { return false; }
 
 #endif
 
