@@ -30,6 +30,7 @@ Picture fieldPicture() {
   return p;
 }
 void drawCell(Picture& p, int x, int y, std::uint8_t v) {
+  markDrawn(p, y, y + 4);
   for (int dy = 0; dy < 5; ++dy)
     for (int dx = 0; dx < 5; ++dx) p.pixels[static_cast<std::size_t>((y + dy) * kScreenWidth + x + dx)] = v;
 }
@@ -39,22 +40,30 @@ void FindChangesOfAStep(benchmark::State& state) {
   Picture after = before;
   drawCell(after, 100, 60, 40);
   drawCell(after, 250, 150, 0);
+  ++after.version;
   std::vector<PictureRect> found;
-  double findSeconds = 0, compareSeconds = 0;
+  double findSeconds = 0, sinceSeconds = 0, compareSeconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     findChanges(before, after, found);
     benchmark::DoNotOptimize(found.data());
     const auto t1 = std::chrono::steady_clock::now();
+    // The window's host: only the bands of rows the step marked.
+    findChangesSince(before, after, found);
+    benchmark::DoNotOptimize(found.data());
+    const auto t2 = std::chrono::steady_clock::now();
     // The anchor: one whole compare of the two pictures, at memcmp's speed.
     benchmark::DoNotOptimize(std::memcmp(before.pixels.data(), after.pixels.data(), before.pixels.size()));
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t3 = std::chrono::steady_clock::now();
     findSeconds += std::chrono::duration<double>(t1 - t0).count();
-    compareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    sinceSeconds += std::chrono::duration<double>(t2 - t1).count();
+    compareSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   state.counters["find_us"] = 1e6 * findSeconds / static_cast<double>(state.iterations());
+  state.counters["since_us"] = 1e6 * sinceSeconds / static_cast<double>(state.iterations());
   state.counters["memcmp_us"] = 1e6 * compareSeconds / static_cast<double>(state.iterations());
   state.counters["ratio"] = findSeconds / compareSeconds;
+  state.counters["since_ratio"] = sinceSeconds / compareSeconds;
 }
 BENCHMARK(FindChangesOfAStep);
 

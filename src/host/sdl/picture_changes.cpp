@@ -59,9 +59,16 @@ void findIn(const Picture& shown, const Picture& next, std::vector<PictureRect>&
   // Runs of changed tiles along each row, in tile units; a run equal to
   // the one right above it makes that rectangle taller.
   std::array<std::size_t, kTileColumns> openAt{};  // index into out + 1 of the rect ending above, by run start
+  bool anyOpen = false;
   for (int row = 0; row < kTileRows; ++row) {
-    std::array<std::size_t, kTileColumns> openHere{};
     const std::uint64_t changed = looked(row) ? changedTiles(shown, next, row) : 0;
+    if (changed == 0) {
+      // Most rows: nothing here, nothing to make taller below.
+      if (anyOpen) openAt.fill(0);
+      anyOpen = false;
+      continue;
+    }
+    std::array<std::size_t, kTileColumns> openHere{};
     for (int column = 0; changed != 0 && column < kTileColumns;) {
       if (!has(changed, column)) {
         ++column;
@@ -80,6 +87,7 @@ void findIn(const Picture& shown, const Picture& next, std::vector<PictureRect>&
       }
     }
     openAt = openHere;
+    anyOpen = true;
   }
   if (out.size() > maxRects) out.assign(1, boundingBox(out));
 }
