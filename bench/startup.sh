@@ -5,7 +5,9 @@
 # (build/bench/first_picture watches the server's damage), against a bare
 # SDL program that opens a window the same way and shows one grey picture
 # (build/bench/sdl_probe), run alternately. Prints min/median/max of both
-# and of their ratio, run by run. Runs on a virtual X server of its own.
+# and of their ratio, run by run, and the ratio of the medians. Runs on a
+# virtual X server of its own; on a busy machine single runs vary by tens
+# of per cent, hence the many runs.
 #
 #   bench/startup.sh BUILD-DIR [RUNS]
 set -euo pipefail
@@ -14,7 +16,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/lib.sh"
 
 build=$(realpath "$1")
-runs=${2:-15}
+runs=${2:-31}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 work=$(mktemp -d)
 start_x_server
@@ -37,3 +39,6 @@ echo "exec to the first picture that is not black ($path), $runs runs, min media
 echo "  game ms:          $(awk '{ print $1 }' "$work/times.txt" | min_median_max)"
 echo "  bare SDL $probe_mode ms: $(awk '{ print $2 }' "$work/times.txt" | min_median_max)"
 echo "  ratio:            $(awk '{ print $1 / $2 }' "$work/times.txt" | min_median_max)"
+game_median=$(awk '{ print $1 }' "$work/times.txt" | min_median_max | awk '{ print $2 }')
+probe_median=$(awk '{ print $2 }' "$work/times.txt" | min_median_max | awk '{ print $2 }')
+echo "  ratio of the medians: $(awk -v g="$game_median" -v p="$probe_median" 'BEGIN { printf "%.3g\n", g / p }')"

@@ -33,6 +33,7 @@
 #include "program/pause_prompt.h"
 #include "program/recording_reader.h"
 #include "program/script_file.h"
+#include "program/side_work.h"
 #include "program/window_run.h"
 #include "shell/run_game.h"
 #include "version.h"
@@ -54,19 +55,30 @@ struct Inputs {
   std::optional<Recording> recording;
 };
 
-// Reads the options, the script and the recording into `in`. Returns the
-// status to end with at once (help, version, a bad input), else nothing.
-std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
+// Reads the options into `in`. Returns the status to end with at once
+// (help, version, a bad option), else nothing.
+std::optional<int> readOptions(int argc, char** argv, Inputs& in) {
   try {
     in.cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (in.cl.help) {
-      std::cout << usageText();
-      return exit_status::kDone;
-    }
-    if (in.cl.version) {
-      std::cout << "tamazkaze " << kVersion << "\n";
-      return exit_status::kDone;
-    }
+  } catch (const CommandLineError& e) {
+    std::cerr << printable(usageErrorText(e));
+    return exit_status::kUsage;
+  }
+  if (in.cl.help) {
+    std::cout << usageText();
+    return exit_status::kDone;
+  }
+  if (in.cl.version) {
+    std::cout << "tamazkaze " << kVersion << "\n";
+    return exit_status::kDone;
+  }
+  return std::nullopt;
+}
+
+// Reads the script and the recording the options name into `in`. Returns
+// the status to end with at once (a bad input), else nothing.
+std::optional<int> readInputs(Inputs& in) {
+  try {
     if (!in.cl.scriptPath.empty()) {
       const std::string text = readScriptText(in.cl.scriptPath);
       in.script = parseScript(text, in.cl.scriptPath == "-" ? "standard input" : in.cl.scriptPath);
@@ -74,9 +86,6 @@ std::optional<int> readInputs(int argc, char** argv, Inputs& in) {
       in.script = parseScript("", "");
     }
     if (!in.cl.replayPath.empty()) in.recording = readRecordingFile(in.cl.replayPath);
-  } catch (const CommandLineError& e) {
-    std::cerr << printable(usageErrorText(e));
-    return exit_status::kUsage;
   } catch (const ScriptError& e) {
     writeStandardErrorLine(e.what());
     return exit_status::kUsage;
@@ -227,7 +236,7 @@ int runHeadless(Inputs& in, GameFiles& files, const StopSignals& signals) {
   return status;
 }
 
-int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals, WindowModule& module,
+int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals, const WindowModule& module,
                 std::chrono::steady_clock::time_point programStart) {
   const CommandLine& cl = in.cl;
   SdlHostOptions options;
@@ -259,17 +268,27 @@ int runWindowed(Inputs& in, GameFiles& files, const StopSignals& signals, Window
 int run(int argc, char** argv) {
   const auto programStart = std::chrono::steady_clock::now();
   Inputs in;
-  if (const std::optional<int> end = readInputs(argc, argv, in)) return *end;
-  // From here on SIGINT, SIGTERM and SIGHUP end the game as a closed
-  // window does.
-  const StopSignals signals;
-  // A window's module loads meanwhile.
-  std::optional<WindowModule> module;
-  if (!in.cl.headless && !in.cl.printPaths) module.emplace();
+  if (const std::optional<int> end = readOptions(argc, argv, in)) return *end;
+  std::optional<StopSignals> signals;
   GameFiles files;
-  if (const std::optional<int> end = chooseFiles(in, argc > 0 ? argv[0] : nullptr, files)) return *end;
-  if (in.cl.headless) return runHeadless(in, files, signals);
-  return recorded(runWindowed(in, files, signals, *module, programStart), files, signals);
+  // The inputs, then the files; from the files on SIGINT, SIGTERM and
+  // SIGHUP end the game as a closed window does.
+  const auto prepare = [&]() -> std::optional<int> {
+    if (const std::optional<int> end = readInputs(in)) return end;
+    signals.emplace();
+    return chooseFiles(in, argc > 0 ? argv[0] : nullptr, files);
+  };
+  // Headless, or only telling the paths (which ends in chooseFiles).
+  if (in.cl.headless || in.cl.printPaths) {
+    if (const std::optional<int> end = prepare()) return *end;
+    return runHeadless(in, files, *signals);
+  }
+  // For a window, all that goes on beside the loading of the window's
+  // module, which takes far longer.
+  SideWork<std::optional<int>> prepared(prepare);
+  const WindowModule module;
+  if (const std::optional<int> end = prepared.result()) return *end;
+  return recorded(runWindowed(in, files, *signals, module, programStart), files, *signals);
 }
 
 // Standard output written to its end, or the one line that says why not:

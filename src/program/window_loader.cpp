@@ -2,7 +2,6 @@
 // Finding and loading the window module.
 #include <dlfcn.h>
 
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,33 +36,14 @@ int noWindow(const std::string& reason) {
 }  // namespace
 
 WindowModule::WindowModule() {
-  try {
-    loading_ = std::thread([this] {
-      try {
-        load();
-      } catch (...) {
-        failure_ = std::current_exception();  // for entry() to throw
-      }
-    });
-  } catch (const std::system_error&) {
-    load();  // no thread to spare: loaded here and now
-  }
-}
-
-WindowModule::~WindowModule() {
-  if (loading_.joinable()) loading_.join();
-}
-
-void WindowModule::load() {
   const fs::path module = windowModulePath();
   if (module.empty()) {
     error_ = "the program's own folder is not known";
     return;
   }
-  // The module stays loaded to the end: SDL keeps threads and handlers of
-  // its own. Each library binds its symbols as it was built to: the module
-  // (linked with -z now) at once, SDL's own libraries as in any program
-  // that links them, not all of theirs up front.
+  // Each library binds its symbols as it was built to: the module (linked
+  // with -z now) at once, SDL's own libraries as in any program that links
+  // them, not all of theirs up front.
   void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* error = dlerror();
@@ -74,14 +54,12 @@ void WindowModule::load() {
   if (entry_ == nullptr) error_ = module.string() + " has no " + kWindowEntry;
 }
 
-WindowEntry WindowModule::entry(std::string& error) {
-  if (loading_.joinable()) loading_.join();
-  if (failure_) std::rethrow_exception(failure_);
+WindowEntry WindowModule::entry(std::string& error) const {
   error = error_;
   return entry_;
 }
 
-int runInWindow(WindowRun& run, WindowModule& module) {
+int runInWindow(WindowRun& run, const WindowModule& module) {
   std::string error;
   const WindowEntry entry = module.entry(error);
   if (entry == nullptr) return noWindow(error);

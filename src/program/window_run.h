@@ -3,10 +3,8 @@
 // A run of the game in a window. The window's code (SDL and the libraries
 // it brings) is a module of its own, loaded only when a window opens, so a
 // headless run starts without it.
-#include <exception>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
@@ -26,34 +24,25 @@ struct WindowRun {
 inline constexpr const char* kWindowEntry = "tmz_run_window";
 using WindowEntry = int (*)(WindowRun* run);
 
-// The window module, loaded on a thread of its own from the moment it is
-// known that a window opens, so that the loading (SDL and the many
-// libraries it brings) goes on while the program reads its files.
+// The window module, loaded (it stays loaded: SDL keeps threads and
+// handlers of its own).
 class WindowModule {
  public:
-  // Starts loading it.
   WindowModule();
-  // Waits for the loading to end; the module stays loaded.
-  ~WindowModule();
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
-  // Waits for the loading to end. The entry point, or nullptr and the
-  // reason in `error`.
-  WindowEntry entry(std::string& error);
+  // The entry point, or nullptr and the reason in `error`.
+  WindowEntry entry(std::string& error) const;
 
  private:
-  void load();
-
-  std::thread loading_;
   WindowEntry entry_ = nullptr;
   std::string error_;
-  std::exception_ptr failure_;
 };
 
 // Runs the game in the window module. Returns the game's status, or says
 // in one line on standard error why no window opens and returns
 // exit_status::kNoWindow.
-int runInWindow(WindowRun& run, WindowModule& module);
+int runInWindow(WindowRun& run, const WindowModule& module);
 
 }  // namespace tmz

@@ -48,7 +48,7 @@ bool DisplayWake::next(SDL_Event& e) {
   return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
-bool DisplayWake::waitForWake(int timeoutMs) {
+bool DisplayWake::waitForWake(int timeoutMs, std::unique_lock<std::mutex>& held) {
   if (connectionFd_ < 0) return false;
   const Uint64 start = SDL_GetTicks64();
   while (wakes_.load() == 0) {
@@ -59,7 +59,11 @@ bool DisplayWake::waitForWake(int timeoutMs) {
       left = timeoutMs - static_cast<int>(spent);
     }
     pollfd fd{eventFd_, POLLIN, 0};
-    if (poll(&fd, 1, left) < 0 && errno != EINTR) return false;
+    held.unlock();
+    const int polled = poll(&fd, 1, left);
+    const int pollError = errno;
+    held.lock();
+    if (polled < 0 && pollError != EINTR) return false;
     if ((fd.revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = read(eventFd_, &count, sizeof count);

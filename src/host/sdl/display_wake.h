@@ -33,8 +33,9 @@ class DisplayWake {
   bool wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>& held);
   // Waits for a wake alone, no longer than `timeoutMs` (-1: without end),
   // leaving the window system's events unread: true when one came. False
-  // at once where the wakes come among SDL's events.
-  bool waitForWake(int timeoutMs);
+  // at once where the wakes come among SDL's events. `held` is let go
+  // while the thread sleeps.
+  bool waitForWake(int timeoutMs, std::unique_lock<std::mutex>& held);
   // The next event that has come already, if any: the window system is
   // read again only at the next wait.
   bool next(SDL_Event& e);

@@ -107,7 +107,7 @@ class WindowSession {
   // events: then the game thread may present a frame itself.
   void run() {
     std::unique_lock lock(windowMutex_);
-    showFirstPicture();
+    showFirstPicture(lock);
     while (running_) {
       SDL_Event e;
       bool got = waitForEvent(e, lock);
@@ -307,17 +307,19 @@ class WindowSession {
     if (!lock.owns_lock() || !running_) return false;
     host_.takeChanges(frame_, frameChanges_);
     presentNewFrame();
-    // Talking to the window system may have read events off its
-    // connection, which this thread's wait would not see come.
-    return !window_.windowSystemEventsRead();
+    // The first picture wakes this thread for what comes after it. Talking
+    // to the window system may have read events off its connection, which
+    // this thread's wait would not see come.
+    return firstPictureShown_ && !window_.windowSystemEventsRead();
   }
 
  private:
   // The game's first picture goes up before the window's events are read
   // (reading them takes round trips to the window system that would hold
-  // it back), as soon as the game thread has drawn it.
-  void showFirstPicture() {
-    if (!wake_.waitForWake(msUntilFirstPictureDue())) return;
+  // it back), as soon as the game thread has drawn it: presented there, or
+  // here when the window's way of presenting wants this thread.
+  void showFirstPicture(std::unique_lock<std::mutex>& lock) {
+    if (!wake_.waitForWake(msUntilFirstPictureDue(), lock)) return;
     noteWakes(wake_.takeWakes());
     present();
     if (running_) afterFirstPicture();

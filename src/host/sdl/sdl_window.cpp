@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "host/sdl/page_prefault.h"
 #include "host/standard_error.h"
 
 namespace tmz {
@@ -263,6 +264,9 @@ void SdlWindow::showSurface(bool whole) {
   const PictureArea area = placeInside(scaling_, s->w, s->h);
   if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_ || !(area == surfaceArea_)) {
     // A new, resized or rescaled window: new pixels, all of them to draw.
+    if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
+      prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
+    }
     surface_ = s;
     surfaceWidth_ = s->w;
     surfaceHeight_ = s->h;
