@@ -3,10 +3,12 @@
 // scaling of the changed part into the window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "host/sdl/nearest_scaler.h"
 #include "host/sdl/picture_changes.h"
+#include "host/sdl/ring_places.h"
 
 namespace tmz {
 namespace {
@@ -69,6 +71,36 @@ TEST(PictureChanges, SinceACopyOnlyTheBandsMarkedDrawnOnAfterItAreLookedAt) {
   EXPECT_EQ(found, (std::vector<PictureRect>{{8, 16, 8, 8}}));
   findChanges(shown, next, found);
   EXPECT_EQ(found, (std::vector<PictureRect>{{8, 16, 8, 8}, {96, 88, 8, 8}}));
+}
+
+TEST(RingPlaces, PlacesGoRoundTheHalvesOneAfterTheOtherNeverStraddlingThem) {
+  RingPlaces ring(1024);  // halves of 512 bytes
+  struct Take {
+    std::size_t bytes;
+    std::optional<std::size_t> offset;  // none: more than a half
+    bool crossed;
+    unsigned left;
+  };
+  const Take takes[] = {
+      {100, 0, false, 0},             // its place rounded up to 128 bytes
+      {300, 128, false, 0},           // up to 448
+      {100, 512, true, 0},            // does not fit in what is left of half 0
+      {384, 640, false, 0},           // fills half 1 to its end
+      {1, 0, true, 1},                // back to half 0
+      {513, std::nullopt, false, 0},  // never fits
+      {512, 512, true, 0},            // a whole half
+      {64, 0, true, 1},
+  };
+  for (const Take& t : takes) {
+    const std::optional<RingPlaces::Place> p = ring.take(t.bytes);
+    ASSERT_EQ(p.has_value(), t.offset.has_value()) << t.bytes;
+    if (!p) continue;
+    EXPECT_EQ(p->offset, *t.offset) << t.bytes;
+    EXPECT_EQ(p->crossed, t.crossed) << t.bytes;
+    if (t.crossed) {
+      EXPECT_EQ(p->left, t.left) << t.bytes;
+    }
+  }
 }
 
 // The picture pixel under an output pixel's centre.

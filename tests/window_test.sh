@@ -133,13 +133,16 @@ fi
 cleanup
 
 # 3. What is drawn part by part as the picture changes is what a whole
-#    redraw draws: after the highlight moved, the window is the same to the
-#    pixel once it was unmapped and mapped again, which draws it all anew.
+#    redraw draws: after the highlight moved a hundred times (its parts go
+#    round the window's shared memory several times), the window is the
+#    same to the pixel once it was unmapped and mapped again, which draws
+#    it all anew.
 "$game" --mute --no-focus-pause >parts.out 2>parts.err &
 pid=$!
 if await_window; then
   sleep 1.5
-  xdotool windowfocus --sync "$win" key Down Down Up
+  read -ra moves <<<"$(printf 'Down Up %.0s' $(seq 50)) Down"
+  xdotool windowfocus --sync "$win" key "${moves[@]}"
   sleep 1.5
   shot parts
   check_menu parts "$options_row" "$start_row"

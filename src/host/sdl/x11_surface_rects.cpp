@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "host/sdl/ring_places.h"
 
 #if defined(TMZ_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -70,35 +73,35 @@ class SharedRing {
   }
 
   std::uint32_t* room(int w, int h) {
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (bytes > kHalf || failed_) return nullptr;
-    if (at_ + bytes > kHalf) {
-      // Leaving this half: what is answered after the requests that read
-      // it tells when it may be written again. Entering the other: its
-      // own answer has come (long ago, as a rule).
-      fences_[half_] = xcb_get_input_focus(xcb_);
-      fenced_[half_] = true;
-      half_ ^= 1U;
-      at_ = 0;
-      if (fenced_[half_]) {
-        std::free(xcb_get_input_focus_reply(xcb_, fences_[half_], nullptr));
-        fenced_[half_] = false;
+    if (failed_) return nullptr;
+    const std::optional<RingPlaces::Place> place =
+        places_.take(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!place) return nullptr;
+    if (place->crossed) {
+      // Leaving a half: what is answered after the requests that read it
+      // tells when it may be written again. Entering the other: its own
+      // answer has come (long ago, as a rule).
+      const unsigned entered = place->left ^ 1U;
+      fences_[place->left] = xcb_get_input_focus(xcb_);
+      fenced_[place->left] = true;
+      if (fenced_[entered]) {
+        std::free(xcb_get_input_focus_reply(xcb_, fences_[entered], nullptr));
+        fenced_[entered] = false;
         dropErrors();
       }
     }
     width_ = w;
     height_ = h;
-    // Each rectangle's place is 32-bit aligned, as the server reads it.
-    return reinterpret_cast<std::uint32_t*>(ring_ + half_ * kHalf + at_);
+    offset_ = place->offset;
+    // Each place is on a cache line of its own, so 32-bit aligned, as the
+    // server reads it.
+    return reinterpret_cast<std::uint32_t*>(ring_ + offset_);
   }
 
   void put(int x, int y) {
-    const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     const auto w = static_cast<std::uint16_t>(width_), h = static_cast<std::uint16_t>(height_);
     xcb_shm_put_image(xcb_, window_, gc_, w, h, 0, 0, w, h, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                      depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(half_ * kHalf + at_));
-    // Each rectangle starts on a cache line of its own.
-    at_ += (bytes + 63) & ~std::size_t{63};
+                      depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(offset_));
     unsynced_ = true;
   }
 
@@ -117,8 +120,6 @@ class SharedRing {
   }
 
  private:
-  static constexpr std::size_t kHalf = X11SurfaceRects::kRingBytes / 2;
-
   // The errors of requests that wanted no reply (a window gone as the
   // program ends) come as events: read already, dropped here unseen.
   void dropErrors() {
@@ -131,11 +132,11 @@ class SharedRing {
   std::uint8_t* ring_ = nullptr;
   xcb_shm_seg_t segment_ = 0;
   xcb_gcontext_t gc_ = 0;
-  unsigned half_ = 0;
-  std::size_t at_ = 0;  // the next place in the half
+  RingPlaces places_{X11SurfaceRects::kRingBytes};
   std::array<xcb_get_input_focus_cookie_t, 2> fences_{};
   std::array<bool, 2> fenced_{};
-  int width_ = 0, height_ = 0;  // of the rectangle room() gave
+  int width_ = 0, height_ = 0;  // of the rectangle room() gave, and its place
+  std::size_t offset_ = 0;
   bool unsynced_ = false;
   bool failed_ = false;
 };
