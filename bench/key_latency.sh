@@ -28,6 +28,9 @@ states=("$@")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$(realpath "$0")")/lib.sh"
+keep_game_files_in "$work"
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"
 
 steps_for() {

@@ -26,6 +26,13 @@ start_x_server() {
   export DISPLAY
 }
 
+# Keeps the game's settings and record in DIR, away from the player's own:
+# a window saved whole-screen, say, would change what is measured, and the
+# runs would change the player's files.
+keep_game_files_in() {
+  export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
+}
+
 # Processor time of all of PID's threads so far, in seconds (scheduler
 # figures, to the nanosecond).
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'; }

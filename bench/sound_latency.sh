@@ -21,6 +21,9 @@ fi
 build=$(realpath "$1")
 work=$(mktemp -d)
 trap '[[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
+# shellcheck source=lib.sh
+source "$(dirname "$(realpath "$0")")/lib.sh"
+keep_game_files_in "$work"
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"
 cd "$work"
 [[ -n "${KEEP:-}" ]] && echo "work in $work"

@@ -19,6 +19,7 @@ build=$(realpath "$1")
 runs=${2:-31}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 work=$(mktemp -d)
+keep_game_files_in "$work"
 start_x_server
 trap 'kill "$xserver" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"

@@ -34,6 +34,7 @@ game=$(realpath "${GAME:-$build/game/tamazkaze}")
 sleeper=$build/bench/bare_sleeper
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 work=$(mktemp -d)
+keep_game_files_in "$work"
 start_x_server
 trap 'kill "$xserver" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$build/game/Levels.dat" "$build/game/High.dat" "$work/"

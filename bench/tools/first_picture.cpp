@@ -57,7 +57,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: first_picture COMMAND [ARGUMENT...]\n");
     return 2;
   }
+  // A server busy with the last run's clients going may turn one away for
+  // a moment.
   Display* display = XOpenDisplay(nullptr);
+  for (int tries = 0; display == nullptr && tries < 50; ++tries) {
+    usleep(20'000);
+    display = XOpenDisplay(nullptr);
+  }
   if (display == nullptr) {
     std::fprintf(stderr, "first_picture: no X display\n");
     return 1;
