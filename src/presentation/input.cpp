@@ -69,29 +69,31 @@ std::int64_t secondsToTicks(std::int64_t seconds) {
   return 18 * seconds + fifths + (rest >= 3 ? 1 : 0);
 }
 
-bool sleepUntil(Pc& pc, MachineTime deadline) {
-  const std::uint64_t before = pc.keyboard.keyDowns;
+namespace {
+
+// Lets machine time run to `deadline` in the host's wait `rest` (a look for
+// keys when it has passed), and takes what came.
+void restUntil(Pc& pc, MachineTime deadline, void (Host::*rest)(MachineTime, std::vector<KeyPress>&)) {
   if (deadline > pc.host.now()) {
-    pc.host.waitUntil(deadline, pc.arrivedKeys);
+    (pc.host.*rest)(deadline, pc.arrivedKeys);
   } else {
     pc.host.takeKeys(pc.arrivedKeys);
   }
   takeArrivedKeys(pc);
   updateClock(pc);
+}
+
+}  // namespace
+
+bool sleepUntil(Pc& pc, MachineTime deadline) {
+  const std::uint64_t before = pc.keyboard.keyDowns;
+  restUntil(pc, deadline, &Host::waitUntil);
   return pc.keyboard.keyDowns != before;
 }
 
 bool sleepUntilEvent(Pc& pc, MachineTime deadline) { return sleepUntil(pc, nextEvent(pc, deadline)); }
 
-void passUntil(Pc& pc, MachineTime deadline) {
-  if (deadline > pc.host.now()) {
-    pc.host.passUntil(deadline, pc.arrivedKeys);
-  } else {
-    pc.host.takeKeys(pc.arrivedKeys);
-  }
-  takeArrivedKeys(pc);
-  updateClock(pc);
-}
+void passUntil(Pc& pc, MachineTime deadline) { restUntil(pc, deadline, &Host::passUntil); }
 
 void passUntilEvent(Pc& pc, MachineTime deadline) { passUntil(pc, nextEvent(pc, deadline)); }
 
