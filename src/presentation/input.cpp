@@ -62,15 +62,6 @@ MachineTime nextEvent(const Pc& pc, MachineTime deadline) {
   return wake != kNever ? wake : nextClockTick(pc.host.now());
 }
 
-}  // namespace
-
-std::int64_t secondsToTicks(std::int64_t seconds) {
-  const std::int64_t fifths = seconds / 5, rest = seconds % 5;
-  return 18 * seconds + fifths + (rest >= 3 ? 1 : 0);
-}
-
-namespace {
-
 // Lets machine time run to `deadline` in the host's wait `rest` (a look for
 // keys when it has passed), and takes what came.
 void restUntil(Pc& pc, MachineTime deadline, void (Host::*rest)(MachineTime, std::vector<KeyPress>&)) {
@@ -84,6 +75,11 @@ void restUntil(Pc& pc, MachineTime deadline, void (Host::*rest)(MachineTime, std
 }
 
 }  // namespace
+
+std::int64_t secondsToTicks(std::int64_t seconds) {
+  const std::int64_t fifths = seconds / 5, rest = seconds % 5;
+  return 18 * seconds + fifths + (rest >= 3 ? 1 : 0);
+}
 
 bool sleepUntil(Pc& pc, MachineTime deadline) {
   const std::uint64_t before = pc.keyboard.keyDowns;

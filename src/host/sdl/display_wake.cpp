@@ -8,8 +8,27 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 namespace tmz {
+namespace {
+
+// What is left of a wait of `timeoutMs` (-1: no end) begun at `start`, for
+// poll(); nothing once it is over.
+std::optional<int> msLeft(Uint64 start, int timeoutMs) {
+  if (timeoutMs < 0) return -1;
+  const Uint64 spent = SDL_GetTicks64() - start;
+  if (spent >= static_cast<Uint64>(timeoutMs)) return std::nullopt;
+  return timeoutMs - static_cast<int>(spent);
+}
+
+// Empties the wake counter, so that the next poll waits again.
+void drain(int eventFd) {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t got = read(eventFd, &count, sizeof count);
+}
+
+}  // namespace
 
 DisplayWake::DisplayWake(SDL_Window* window, Uint32 wakeType) : wakeType_(wakeType) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -52,22 +71,15 @@ bool DisplayWake::waitForWake(int timeoutMs, std::unique_lock<std::mutex>& held)
   if (connectionFd_ < 0) return false;
   const Uint64 start = SDL_GetTicks64();
   while (wakes_.load() == 0) {
-    int left = -1;
-    if (timeoutMs >= 0) {
-      const Uint64 spent = SDL_GetTicks64() - start;
-      if (spent >= static_cast<Uint64>(timeoutMs)) return false;
-      left = timeoutMs - static_cast<int>(spent);
-    }
+    const std::optional<int> left = msLeft(start, timeoutMs);
+    if (!left) return false;
     pollfd fd{eventFd_, POLLIN, 0};
     held.unlock();
-    const int polled = poll(&fd, 1, left);
+    const int polled = poll(&fd, 1, *left);
     const int pollError = errno;
     held.lock();
     if (polled < 0 && pollError != EINTR) return false;
-    if ((fd.revents & POLLIN) != 0) {
-      std::uint64_t count = 0;
-      [[maybe_unused]] const ssize_t got = read(eventFd_, &count, sizeof count);
-    }
+    if ((fd.revents & POLLIN) != 0) drain(eventFd_);
   }
   return true;
 }
@@ -82,26 +94,19 @@ bool DisplayWake::wait(SDL_Event& e, int timeoutMs, std::unique_lock<std::mutex>
   for (;;) {
     if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     if (wakes_.load() != 0) return false;
-    int left = -1;
-    if (timeoutMs >= 0) {
-      const Uint64 spent = SDL_GetTicks64() - start;
-      if (spent >= static_cast<Uint64>(timeoutMs)) return false;
-      left = timeoutMs - static_cast<int>(spent);
-    }
+    const std::optional<int> left = msLeft(start, timeoutMs);
+    if (!left) return false;
     pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {eventFd_, POLLIN, 0}};
     held.unlock();
-    const int polled = poll(fds, 2, left);
+    const int polled = poll(fds, 2, *left);
     const int pollError = errno;
     held.lock();
     if (polled < 0 && pollError != EINTR) {
       // The connection cannot be polled: wait in SDL from now on.
       connectionFd_ = -1;
-      return wait(e, left, held);
+      return wait(e, *left, held);
     }
-    if ((fds[1].revents & POLLIN) != 0) {
-      std::uint64_t count = 0;
-      [[maybe_unused]] const ssize_t got = read(eventFd_, &count, sizeof count);
-    }
+    if ((fds[1].revents & POLLIN) != 0) drain(eventFd_);
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) SDL_PumpEvents();
   }
 }

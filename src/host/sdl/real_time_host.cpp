@@ -44,11 +44,6 @@ void RealTimeHost::takeArrivedLocked(std::vector<KeyPress>& keys) {
   arrived_.clear();
 }
 
-bool RealTimeHost::paused() {
-  std::lock_guard lock(inputMutex_);
-  return paused_;
-}
-
 void RealTimeHost::catchUp() {
   if (closed_.load(std::memory_order_acquire) || clock_.now() >= now_) return;
   ++stats_.catchUps;
@@ -71,7 +66,8 @@ void RealTimeHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
   // running goes ahead of the clock; and only while the clock is behind, so
   // a stall is still held at the wait that follows it.
   const bool scripted = script_.active() && script_.nextTime() <= deadline;
-  if (scripted || picture_ == nullptr || deadline <= clock_.now() || deadline > clock_.now() + kMostAhead || paused()) {
+  const MachineTime real = clock_.now();
+  if (scripted || picture_ == nullptr || deadline <= real || deadline > real + kMostAhead) {
     waitUntil(deadline, keys);
     return;
   }
@@ -86,7 +82,12 @@ void RealTimeHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
     checkOpen();
     publish(now_);
   }
-  std::lock_guard lock(inputMutex_);
+  std::unique_lock lock(inputMutex_);
+  if (paused_) {
+    lock.unlock();
+    waitUntil(deadline, keys);
+    return;
+  }
   takeArrivedLocked(keys);
   now_ = deadline;
   ++stats_.passedAhead;
@@ -94,9 +95,9 @@ void RealTimeHost::passUntil(MachineTime deadline, std::vector<KeyPress>& keys) 
 }
 
 void RealTimeHost::waitUntil(MachineTime deadline, std::vector<KeyPress>& keys) {
-  checkOpen();
   // A wait is on the real clock: after passes that ran ahead, it begins
-  // where the clock has caught up with machine time.
+  // where the clock has caught up with machine time (at once when the
+  // window has closed, which the check then tells).
   catchUp();
   checkOpen();
   if (FramePacer::passesAtOnce(now_, deadline) && !(script_.active() && script_.nextTime() <= deadline)) {
@@ -184,7 +185,6 @@ Hundredths RealTimeHost::startTimeOfDay() {
 }
 
 void RealTimeHost::setSpeaker(MachineTime at, std::uint32_t divisor) {
-  checkOpen();
   // Sounds are set on the real clock, as if the game had slept its passes.
   catchUp();
   checkOpen();

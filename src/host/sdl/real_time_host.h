@@ -102,8 +102,6 @@ class RealTimeHost final : public Host {
 
  private:
   void checkOpen() const;
-  // Whether the machine is paused; takes inputMutex_.
-  bool paused();
   // Takes the keys that arrived, unless the machine is paused; called with
   // inputMutex_ held.
   void takeArrivedLocked(std::vector<KeyPress>& keys);
