@@ -33,10 +33,6 @@ keep_game_files_in() {
   export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
 }
 
-# Processor time of all of PID's threads so far, in seconds (scheduler
-# figures, to the nanosecond).
-cpu_seconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'; }
-
 # Each thread of PID so far: "TID NAME NANOSECONDS RUNS" lines, RUNS being
 # the times it was put on a processor, that is its wake-ups and
 # preemptions (a thread that ends meanwhile has no name or figures).

@@ -6,7 +6,9 @@
 # (build/bench/bare_sleeper). Prints, over RUNS runs of each state, the
 # ratio of game plus X server to the sleeper as min/median/max, the
 # medians of the shares, and each thread's median share with the times a
-# second it was put on a processor (its wake-ups, mostly).
+# second it was put on a processor (its wake-ups, mostly). The game's total
+# is its process clock, which counts the threads that ended meanwhile too
+# (an audio thread ends whenever its device closes); "ended" is their share.
 #
 #   bench/window_cpu.sh BUILD-DIR [SECONDS] [STATE...]
 #
@@ -32,6 +34,7 @@ states=("$@")
 runs=${RUNS:-3}
 game=$(realpath "${GAME:-$build/game/tamazkaze}")
 sleeper=$build/bench/bare_sleeper
+process_cpu=$build/bench/process_cpu
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 work=$(mktemp -d)
 keep_game_files_in "$work"
@@ -74,16 +77,16 @@ for state in "${states[@]}"; do
     fi
     sleep "$(settle_for "$state")"
     thread_cpu "$pid" >"$work/t0.txt"
-    x0=$(cpu_seconds "$xserver")
+    read -r g0 x0 < <("$process_cpu" "$pid" "$xserver" | paste -sd' ')
     t0=$(date +%s.%N)
     a=$("$sleeper" "$seconds")
     t1=$(date +%s.%N)
-    x1=$(cpu_seconds "$xserver")
+    read -r g1 x1 < <("$process_cpu" "$pid" "$xserver" | paste -sd' ')
     thread_cpu "$pid" >"$work/t1.txt"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     # One row per run: wall, sleeper, X server, then thread label and ns.
-    awk -v pid="$pid" -v wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v a="$a" -v x="$(awk -v a="$x0" -v b="$x1" 'BEGIN { print b - a }')" '
+    awk -v pid="$pid" -v wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v a="$a" -v x="$(awk -v a="$x0" -v b="$x1" 'BEGIN { print b - a }')" -v game="$(awk -v a="$g0" -v b="$g1" 'BEGIN { print b - a }')" '
       FNR == NR { before[$1] = $3; runsBefore[$1] = $4; next }
       {
         d = $3 - before[$1]
@@ -97,12 +100,14 @@ for state in "${states[@]}"; do
       }
       END {
         for (t in rest) if (t != gameTid) other += rest[t]
-        # Column 9 is left for the game'"'"'s total; the runs a second follow.
-        printf "%s %s %s %s %s %s %s %s %s %s %s %s\n", wall, a, x, most / 1e9, display / 1e9, audio / 1e9, other / 1e9, 0,
-          0, restRuns[gameTid] / wall, displayRuns / wall, audioRuns / wall
+        # Column 8: the threads that ended meanwhile; 9: the game'"'"'s total;
+        # the runs a second follow.
+        ended = game - (most + display + audio + other) / 1e9
+        printf "%s %s %s %s %s %s %s %s %s %s %s %s\n", wall, a, x, most / 1e9, display / 1e9, audio / 1e9, other / 1e9,
+          (ended > 0 ? ended : 0), game, restRuns[gameTid] / wall, displayRuns / wall, audioRuns / wall
       }' "$work/t0.txt" "$work/t1.txt" >>"$work/rows.txt"
   done
-  ratios=$(awk '{ print ($4 + $5 + $6 + $7 + $3) / $2 }' "$work/rows.txt" | min_median_max)
+  ratios=$(awk '{ print ($9 + $3) / $2 }' "$work/rows.txt" | min_median_max)
   awk -v state="$state" -v ratios="$ratios" '
     function median(col,   i, j, t, v, n) {
       n = 0; for (i = 1; i <= NR_; i++) v[++n] = 100 * row[i, col] / row[i, 1]
@@ -114,10 +119,10 @@ for state in "${states[@]}"; do
       for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
       return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
-    { NR_ = NR; for (i = 1; i <= NF; i++) row[NR, i] = $i; row[NR, 9] = $4 + $5 + $6 + $7 }
+    { NR_ = NR; for (i = 1; i <= NF; i++) row[NR, i] = $i }
     END {
-      printf "%-9s %22s %8.3f %8.3f %10.4f   game %.3f (%.0f/s), display %.3f (%.0f/s), audio %.3f (%.0f/s), other %.3f\n",
+      printf "%-9s %22s %8.3f %8.3f %10.4f   game %.3f (%.0f/s), display %.3f (%.0f/s), audio %.3f (%.0f/s), other %.3f, ended %.3f\n",
         state, ratios, median(9), median(3), median(2), median(4), medianOf(10), median(5), medianOf(11), median(6),
-        medianOf(12), median(7)
+        medianOf(12), median(7), median(8)
     }' "$work/rows.txt"
 done
