@@ -48,7 +48,8 @@ bool SdlSpeaker::start() {
     pending_.clear();
     return false;
   }
-  const MachineTime period = static_cast<MachineTime>(kBufferSamples) * kInputClockHz / kSampleRate;
+  // The lead covers the buffer the device gave, at the rate it gave.
+  const MachineTime period = static_cast<MachineTime>(bufferSamples_) * kInputClockHz / sampleRate_;
   {
     std::lock_guard lock(mutex_);
     // The changes that came before take their places at the first
@@ -80,6 +81,7 @@ bool SdlSpeaker::openDevice() {
   if (device_ == 0) return false;
   if (!synth_) {
     sampleRate_ = have.freq;
+    bufferSamples_ = have.samples;
     synth_ = std::make_unique<SpeakerSynth>(have.freq);
   }
   return true;

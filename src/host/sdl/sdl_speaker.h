@@ -105,6 +105,7 @@ class SdlSpeaker {
   const SteadyMachineClock& clock_;
   std::uint32_t device_ = 0;
   int sampleRate_ = 0;
+  int bufferSamples_ = 0;  // of each callback, as the device was first opened
   std::atomic<int> volume_{100};
   std::unique_ptr<SpeakerSynth> synth_;  // audio thread only while the device is open
   std::optional<SpeakerTiming> timing_;  // guarded by mutex_
