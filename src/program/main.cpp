@@ -33,7 +33,6 @@
 #include "program/pause_prompt.h"
 #include "program/recording_reader.h"
 #include "program/script_file.h"
-#include "program/side_work.h"
 #include "program/window_run.h"
 #include "shell/run_game.h"
 #include "version.h"
@@ -283,11 +282,12 @@ int run(int argc, char** argv) {
     if (const std::optional<int> end = prepare()) return *end;
     return runHeadless(in, files, *signals);
   }
-  // For a window, all that goes on beside the loading of the window's
-  // module, which takes far longer.
-  SideWork<std::optional<int>> prepared(prepare);
+  // For a window, the module and the display come first, while this is
+  // the process's only thread (the stop signals have one of their own):
+  // SDL sets its X11 side up faster so, by a few milliseconds.
   const WindowModule module;
-  if (const std::optional<int> end = prepared.result()) return *end;
+  module.startVideo();
+  if (const std::optional<int> end = prepare()) return *end;
   return recorded(runWindowed(in, files, *signals, module, programStart), files, *signals);
 }
 

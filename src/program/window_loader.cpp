@@ -50,8 +50,13 @@ WindowModule::WindowModule() {
     error_ = error != nullptr ? error : module.string();
     return;
   }
+  video_ = reinterpret_cast<VideoEntry>(dlsym(handle, kVideoEntry));
   entry_ = reinterpret_cast<WindowEntry>(dlsym(handle, kWindowEntry));
   if (entry_ == nullptr) error_ = module.string() + " has no " + kWindowEntry;
+}
+
+void WindowModule::startVideo() const {
+  if (video_ != nullptr && entry_ != nullptr) video_();
 }
 
 WindowEntry WindowModule::entry(std::string& error) const {

@@ -24,6 +24,8 @@ std::optional<std::string> environmentValue(const char* name) {
 
 }  // namespace
 
+extern "C" __attribute__((visibility("default"))) void tmz_start_video() { tmz::startSdlVideo(); }
+
 extern "C" __attribute__((visibility("default"))) int tmz_run_window(tmz::WindowRun* run) {
   // Screenshots go to the game's folder in the player's pictures, else
   // beside the best result.

@@ -20,7 +20,11 @@ struct WindowRun {
   std::string keyMapPath = {};  // a key map to try for this run
 };
 
-// The window module's one entry point, by this name.
+// The window module's entry points, by these names: the start of the
+// display, to be made before the program starts a thread of its own, and
+// the run (which tells when there is no display).
+inline constexpr const char* kVideoEntry = "tmz_start_video";
+using VideoEntry = void (*)();
 inline constexpr const char* kWindowEntry = "tmz_run_window";
 using WindowEntry = int (*)(WindowRun* run);
 
@@ -32,10 +36,13 @@ class WindowModule {
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
 
+  // Starts the display (nothing when the module did not load).
+  void startVideo() const;
   // The entry point, or nullptr and the reason in `error`.
   WindowEntry entry(std::string& error) const;
 
  private:
+  VideoEntry video_ = nullptr;
   WindowEntry entry_ = nullptr;
   std::string error_;
 };

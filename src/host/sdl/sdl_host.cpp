@@ -16,9 +16,11 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "host/exit_status.h"
 #include "host/posix_files.h"
@@ -60,6 +62,9 @@ Hundredths localTimeOfDay() {
 // name in SDL_VIDEODRIVER. Wayland is skipped where it cannot be reached,
 // so its library does not complain on standard error.
 bool startVideo(std::string& error) {
+  // SIGINT and SIGTERM are the program's to handle (they end the game with
+  // their own status), not SDL's to turn into a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     error = SDL_GetError();
@@ -77,6 +82,29 @@ bool startVideo(std::string& error) {
   }
   return false;
 }
+
+// Why the start made ahead of the run found no display, until the run
+// tells it.
+std::optional<std::string> earlyFailure;
+
+// Started ahead of the run, or now.
+bool videoStarted(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (earlyFailure) {
+    error = *std::exchange(earlyFailure, std::nullopt);
+    return false;
+  }
+  return startVideo(error);
+}
+
+}  // namespace
+
+void startSdlVideo() {
+  std::string error;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !startVideo(error)) earlyFailure = error;
+}
+
+namespace {
 
 // The display thread's side of a window run: it waits for events, hands the
 // keys to the game thread, keeps the window's own keys, pauses the machine
@@ -416,13 +444,10 @@ class WindowSession {
 }  // namespace
 
 int runWithSdlHost(SdlHostOptions options, const std::function<int(Host&)>& game) {
-  // SIGINT and SIGTERM are the program's to handle (they end the game with
-  // their own status), not SDL's to turn into a closed window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SdlLibrary library;
   std::string error;
   std::unique_ptr<SdlWindow> window;
-  if (startVideo(error)) {
+  if (videoStarted(error)) {
     window = SdlWindow::open(options.scale, options.fullscreen, error, options.settings.windowWidth,
                              options.settings.windowHeight);
   }

@@ -50,6 +50,14 @@ struct SdlHostOptions {
   std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };
 
+// Starts SDL's video on a real display ahead of runWithSdlHost, which then
+// uses it (or tells why there is none). Called before the program starts
+// any thread of its own, SDL sets its X11 side up (the keyboard's compose
+// table above all, read and built piece by piece) while the C library's
+// streams and allocator still skip their locks, as they do only in a
+// process that has never had a second thread.
+void startSdlVideo();
+
 // Opens the window and runs `game` on a thread of its own against the SDL
 // host, while this thread shows the pictures and reads the keyboard.
 // Returns what `game` returns; when the window is closed, the game's next
