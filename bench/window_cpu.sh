@@ -69,9 +69,9 @@ for state in "${states[@]}"; do
   read -ra extra <<<"$(arguments_for "$state")"
   : >"$work/rows.txt"
   for run in $(seq "$runs"); do
-    (cd "$work" && exec "$game" "${extra[@]}" >/dev/null 2>&1) &
+    (cd "$work" && exec "$game" "${extra[@]}" >/dev/null 2>"$work/game.err") &
     pid=$!
-    await_game_window || { echo "$state: no window" >&2; exit 1; }
+    await_game_window || { echo "$state: no window" >&2; cat "$work/game.err" >&2; exit 1; }
     if [[ -n "${WINDOW:-}" ]]; then
       xdotool search --name '^TAMAZKAZE$' windowsize --sync "${WINDOW%x*}" "${WINDOW#*x}" >/dev/null 2>&1 || true
     fi

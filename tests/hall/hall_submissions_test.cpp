@@ -2,7 +2,6 @@
 // Submissions over HTTP: the shipped complete game is entered and ranked
 // first; hostile recordings are refused with their reason and change
 // nothing; the page shows what is entered, escaped.
-#include <regex>
 
 #include "hall_fixture.h"
 #include "program/digests.h"
@@ -80,7 +79,10 @@ TEST_P(HallTest, EntersTheCompleteGameFirstAndRefusesHostileSubmissions) {
   const std::vector<Case> hostile{
       {"the score in its end line raised",
        changeLine(game, endLine,
-                  [](std::string l) { return std::regex_replace(l, std::regex("score=4343"), "score=9999"); }),
+                  [](std::string l) {
+                    const std::size_t at = l.find("score=4343");
+                    return at == std::string::npos ? l : l.replace(at, 10, "score=9999");
+                  }),
        "", 422, "does not match", endLine},
       {"a key moved by one poll", changeLine(game, keyLine, [](std::string l) { return addToWord(l, 2, 1); }), "", 422,
        "", keyLine},
