@@ -76,6 +76,13 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(display);
   XDamageCreate(display, root, XDamageReportRawRectangles);
   XSync(display, False);
+  // A new damage object first reports the whole root as it stands: that
+  // is no picture of the program's, and looking at it would keep this
+  // process and the server busy while the program starts.
+  while (XPending(display) > 0) {
+    XEvent e;
+    XNextEvent(display, &e);
+  }
 
   const double start = nowMs();
   const pid_t child = fork();
