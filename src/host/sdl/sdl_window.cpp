@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "host/sdl/page_prefault.h"
 #include "host/standard_error.h"
@@ -179,11 +181,23 @@ bool SdlWindow::openSurface(std::string& error) {
     error = s == nullptr ? SDL_GetError() : "the window's pixels are not 32-bit";
     return false;
   }
+  try {
+    firstPages_ =
+        std::thread(prefaultPages, s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
+    firstPagesOf_ = s;
+  } catch (const std::system_error&) {
+    // No thread to spare: the first present puts them in place.
+  }
   x11Rects_ = X11SurfaceRects::open(window_);
   return true;
 }
 
+void SdlWindow::finishFirstPages() {
+  if (firstPages_.joinable()) firstPages_.join();
+}
+
 SdlWindow::~SdlWindow() {
+  finishFirstPages();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -265,7 +279,10 @@ void SdlWindow::showSurface(bool whole) {
   if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_ || !(area == surfaceArea_)) {
     // A new, resized or rescaled window: new pixels, all of them to draw.
     if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
-      prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
+      finishFirstPages();
+      if (s != std::exchange(firstPagesOf_, nullptr)) {
+        prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
+      }
     }
     surface_ = s;
     surfaceWidth_ = s->w;
