@@ -273,13 +273,15 @@ void SdlWindow::showRendererPaced() {
 }
 
 void SdlWindow::showSurface(bool whole) {
+  // Asking for the surface frees the old one when the window was resized:
+  // the thread putting its pages in place must be done with it first.
+  finishFirstPages();
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (s == nullptr || s->format->BytesPerPixel != 4) return;  // nothing to draw on now (minimised)
   const PictureArea area = placeInside(scaling_, s->w, s->h);
   if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_ || !(area == surfaceArea_)) {
     // A new, resized or rescaled window: new pixels, all of them to draw.
     if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
-      finishFirstPages();
       if (s != std::exchange(firstPagesOf_, nullptr)) {
         prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
       }
