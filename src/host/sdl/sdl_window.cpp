@@ -7,8 +7,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <system_error>
-#include <utility>
 
 #include "host/sdl/page_prefault.h"
 #include "host/standard_error.h"
@@ -181,23 +179,11 @@ bool SdlWindow::openSurface(std::string& error) {
     error = s == nullptr ? SDL_GetError() : "the window's pixels are not 32-bit";
     return false;
   }
-  try {
-    firstPages_ =
-        std::thread(prefaultPages, s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
-    firstPagesOf_ = s;
-  } catch (const std::system_error&) {
-    // No thread to spare: the first present puts them in place.
-  }
   x11Rects_ = X11SurfaceRects::open(window_);
   return true;
 }
 
-void SdlWindow::finishFirstPages() {
-  if (firstPages_.joinable()) firstPages_.join();
-}
-
 SdlWindow::~SdlWindow() {
-  finishFirstPages();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -273,18 +259,13 @@ void SdlWindow::showRendererPaced() {
 }
 
 void SdlWindow::showSurface(bool whole) {
-  // Asking for the surface frees the old one when the window was resized:
-  // the thread putting its pages in place must be done with it first.
-  finishFirstPages();
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (s == nullptr || s->format->BytesPerPixel != 4) return;  // nothing to draw on now (minimised)
   const PictureArea area = placeInside(scaling_, s->w, s->h);
   if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_ || !(area == surfaceArea_)) {
     // A new, resized or rescaled window: new pixels, all of them to draw.
     if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
-      if (s != std::exchange(firstPagesOf_, nullptr)) {
-        prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
-      }
+      prefaultPages(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
     }
     surface_ = s;
     surfaceWidth_ = s->w;

@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/host.h"
@@ -162,12 +161,6 @@ class SdlWindow {
   // the colours were set up for.
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
-  // A new window's pixels are put in place on a thread of their own while
-  // the window is shown and the game draws its first picture; the first
-  // present waits for that (finishFirstPages) and so does the end.
-  std::thread firstPages_;
-  SDL_Surface* firstPagesOf_ = nullptr;
-  void finishFirstPages();
   PictureArea surfaceArea_;
   bool colorsPaused_ = false;
   NearestScaler scaler_;
