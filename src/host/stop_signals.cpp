@@ -71,12 +71,12 @@ void watchForStops() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(Watcher watcher) {
   caughtSignal.store(0);
   sem_init(&signalPosted, 0, 0);
   if (::pipe2(stopPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) stopPipe = {-1, -1};
   watcherEnds.store(false);
-  watcher_ = std::thread(watchForStops);
+  if (watcher == Watcher::Thread) watcher_ = std::thread(watchForStops);
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
@@ -91,7 +91,7 @@ StopSignals::~StopSignals() {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
   watcherEnds.store(true);
   sem_post(&signalPosted);
-  watcher_.join();
+  if (watcher_.joinable()) watcher_.join();
   sem_destroy(&signalPosted);
   for (int& end : stopPipe) {
     if (end >= 0) ::close(std::exchange(end, -1));

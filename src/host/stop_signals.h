@@ -17,13 +17,18 @@
 namespace tmz {
 
 // While one lives, the three signals are caught; the handler only notes
-// which came first and wakes a thread of its own, which stops the host of
-// the StoppableHost (Host::stopFromOutside), so that a game that sleeps (a
-// held window's) ends at once too. A second signal of the same kind ends
-// the program at once, as it would have without the game.
+// which came first, and the game stops at its next poll point. For a host
+// that sleeps (a held window's) it also wakes a thread of its own, which
+// stops the host of the StoppableHost (Host::stopFromOutside), so that the
+// game ends at once too; a host that never sleeps (the headless one) needs
+// no such thread, and its process starts and ends sooner without one. A
+// second signal of the same kind ends the program at once, as it would
+// have without the game.
 class StopSignals {
  public:
-  StopSignals();
+  // Watcher::None for a host that never sleeps.
+  enum class Watcher { Thread, None };
+  explicit StopSignals(Watcher watcher = Watcher::Thread);
   // Puts the handlers back as they were.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;

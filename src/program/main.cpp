@@ -272,14 +272,15 @@ int run(int argc, char** argv) {
   GameFiles files;
   // The inputs, then the files; from the files on SIGINT, SIGTERM and
   // SIGHUP end the game as a closed window does.
-  const auto prepare = [&]() -> std::optional<int> {
+  const auto prepare = [&](StopSignals::Watcher watcher) -> std::optional<int> {
     if (const std::optional<int> end = readInputs(in)) return end;
-    signals.emplace();
+    signals.emplace(watcher);
     return chooseFiles(in, argc > 0 ? argv[0] : nullptr, files);
   };
-  // Headless, or only telling the paths (which ends in chooseFiles).
+  // Headless, or only telling the paths (which ends in chooseFiles): the
+  // virtual clock never sleeps, so a stop needs no thread to wake it.
   if (in.cl.headless || in.cl.printPaths) {
-    if (const std::optional<int> end = prepare()) return *end;
+    if (const std::optional<int> end = prepare(StopSignals::Watcher::None)) return *end;
     return runHeadless(in, files, *signals);
   }
   // For a window, the module and the display come first, while this is
@@ -287,7 +288,7 @@ int run(int argc, char** argv) {
   // SDL sets its X11 side up faster so, by a few milliseconds.
   const WindowModule module;
   module.startVideo();
-  if (const std::optional<int> end = prepare()) return *end;
+  if (const std::optional<int> end = prepare(StopSignals::Watcher::Thread)) return *end;
   return recorded(runWindowed(in, files, *signals, module, programStart), files, *signals);
 }
 
