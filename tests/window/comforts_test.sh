@@ -307,9 +307,14 @@ if await_window; then
   for i in $(seq -w 1 20); do
     cmp -s "five/s$i.png" "refs2/s$i.png" || fail "shot s$i after the stall differs from the headless one"
   done
-  ((end - start >= script_seconds + 3)) ||
+  # The hold is the 3 s less what machine time had run ahead of the clock
+  # when the process stopped (at most 16 frames, 0.23 s); the whole
+  # seconds of date may lose one more.
+  ((end - start >= script_seconds + 2)) ||
     fail "the game took $((end - start)) s: the stall was caught up instead of held"
-  grep -Eq "stalls held .*: [0-9]+, ([3-9]|[1-9][0-9])\." five/stats.out || fail "--stats does not tell of the stall: $(cat five/stats.out)"
+  held=$(sed -nE 's/.*stalls held .*: [0-9]+, ([0-9.]+) s.*/\1/p' five/stats.out)
+  awk -v held="${held:-0}" 'BEGIN { exit !(held >= 2.7) }' ||
+    fail "--stats does not tell of the stall: $(cat five/stats.out)"
 fi
 cleanup
 pid=
